@@ -1,0 +1,517 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/log.h"
+#include "platform/core/type_registry.h"
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World(WorldConfig config) : config_(config), random_(config.seed) {
+    time_.fixedDeltaTime = config.fixedDeltaTime;
+    time_.maximumDeltaTime = config.maximumDeltaTime;
+    previous_ = g_current;
+    g_current = this;
+    roots_.reserve(256);
+    for (auto& l : lists_) l.reserve(256);
+}
+
+World::~World() {
+    // Every object is destroyed with its calls, so components can let go of what they hold.
+    while (!roots_.empty()) DestroyNow(*roots_.back());
+    FreeGraveyard();
+    if (g_current == this) g_current = previous_;
+}
+
+World& World::Current() {
+    assert(g_current && "no world exists");
+    return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+// ---- objects ---------------------------------------------------------------------------------
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    auto* o = new SceneObject(*this, std::move(name), nextId_++);
+    objectCount_++;
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+        o->activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        o->scene_ = activeScene_;
+        AddRoot(*o);
+    }
+    if (batchDepth_ > 0) batchObjects_.push_back(o);
+    return o;
+}
+
+void World::AddRoot(SceneObject& o) { roots_.push_back(&o); }
+
+void World::RemoveRoot(SceneObject& o) {
+    auto it = std::find(roots_.begin(), roots_.end(), &o);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::DontDestroyOnLoad(SceneObject* o) {
+    if (!o) return;
+    SceneObject* root = o;
+    while (root->parent_) root = root->parent_;
+    root->scene_ = kPersistentScene;
+}
+
+SceneObject* World::FindObject(std::string_view name) const {
+    std::vector<SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        if (o->name_ == name) return o;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        if (o->tag_ == tag) return o;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+// ---- components ------------------------------------------------------------------------------
+
+void World::RegisterComponent(Component& c) {
+    for (int k = 0; k < 3; ++k) {
+        if (c.moments_ & (1 << k)) {
+            c.listIndex_[k] = static_cast<int32_t>(lists_[k].size());
+            lists_[k].push_back(&c);
+        }
+    }
+    if (batchDepth_ > 0) {
+        batchComponents_.push_back(&c);
+        return;
+    }
+    if (c.object_->activeInHierarchy_) WakeComponent(c);
+}
+
+void World::WakeComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (c.destroyed_) return;
+    }
+    if (c.enabled_ && c.object_->activeInHierarchy_ && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+        if (c.destroyed_) return;
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            pendingStart_.push_back(&c);
+        }
+    }
+}
+
+void World::SetEnabledState(Component& c, bool on) {
+    if (c.enabled_ == on || c.destroyed_) return;
+    c.enabled_ = on;
+    if (batchDepth_ > 0 || !c.object_->activeInHierarchy_) return;
+    if (on) {
+        WakeComponent(c);
+    } else if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void World::PropagateActive(SceneObject& o, bool parentActive) {
+    bool now = parentActive && o.activeSelf_;
+    if (now == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = now;
+    Ref<SceneObject> keep(&o);
+    if (batchDepth_ == 0) {
+        // Callbacks may add components or destroy the object: index, and check as we go.
+        for (size_t i = 0; i < o.components_.size() && keep; ++i) {
+            Component& c = *o.components_[i];
+            if (now) {
+                WakeComponent(c);
+            } else {
+                if (c.enabledCalled_) {
+                    c.enabledCalled_ = false;
+                    c.OnDisable();
+                }
+                routines_.StopAll(c.routines_);
+            }
+        }
+    }
+    if (!keep) return;
+    NotifyChanged(o);
+    for (size_t i = 0; i < o.children_.size() && keep; ++i) PropagateActive(*o.children_[i], now);
+}
+
+void World::NotifyChanged(SceneObject& o) {
+    for (WorldSystem* s : systems_) s->ObjectChanged(o);
+}
+
+void World::RunStarts() {
+    // Start may make new components; those queued now start in this same pass.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStart_.clear();
+}
+
+void World::ListRemove(Component& c) {
+    for (int k = 0; k < 3; ++k) {
+        if (c.listIndex_[k] >= 0) {
+            lists_[k][static_cast<size_t>(c.listIndex_[k])] = nullptr;
+            c.listIndex_[k] = -1;
+            listsDirty_ = true;
+        }
+    }
+    if (c.startQueued_) {
+        std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+        c.startQueued_ = false;
+    }
+}
+
+void World::CompactLists() {
+    if (!listsDirty_) return;
+    for (int k = 0; k < 3; ++k) {
+        auto& l = lists_[k];
+        size_t w = 0;
+        for (Component* c : l) {
+            if (!c) continue;
+            c->listIndex_[k] = static_cast<int32_t>(w);
+            l[w++] = c;
+        }
+        l.resize(w);
+    }
+    listsDirty_ = false;
+}
+
+// ---- destruction -----------------------------------------------------------------------------
+
+void World::Destroy(SceneObject* o, float delay) {
+    if (!o || o->destroyPending_) return;
+    if (delay > 0) {
+        delayedDestroy_.push_back({Ref<Object>(o), delay});
+        return;
+    }
+    o->destroyPending_ = true;
+    pendingDestroy_.push_back(Ref<Object>(o));
+}
+
+void World::Destroy(Component* c, float delay) {
+    if (!c || c->destroyPending_) return;
+    if (delay > 0) {
+        delayedDestroy_.push_back({Ref<Object>(c), delay});
+        return;
+    }
+    c->destroyPending_ = true;
+    pendingDestroy_.push_back(Ref<Object>(c));
+}
+
+void World::DestroyImmediate(SceneObject* o) {
+    if (o && o->liveness()->alive) DestroyNow(*o);
+}
+
+void World::DestroyImmediate(Component* c) {
+    if (c && c->liveness()->alive && !c->destroyed_) DestroyComponentNow(*c);
+}
+
+void World::DisableForDestroy(SceneObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.enabledCalled_) {
+            c.enabledCalled_ = false;
+            c.OnDisable();
+        }
+        routines_.StopAll(c.routines_);
+        CancelInvokes(c);
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) DisableForDestroy(*o.children_[i]);
+}
+
+void World::CallOnDestroy(SceneObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroyed_) continue;
+        c.destroyed_ = true;
+        if (c.awoken_) c.OnDestroy();
+        routines_.StopAll(c.routines_);  // OnDestroy may have started one
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) CallOnDestroy(*o.children_[i]);
+}
+
+void World::Bury(SceneObject& o) {
+    for (WorldSystem* s : systems_) s->ObjectDestroyed(o);
+    for (auto& c : o.components_) {
+        ListRemove(*c);
+        c->MarkDead();
+    }
+    o.MarkDead();
+    objectCount_--;
+    for (SceneObject* child : o.children_) Bury(*child);
+}
+
+void World::DestroyNow(SceneObject& o) {
+    if (o.destroying_) return;
+    o.destroying_ = true;
+    o.destroyPending_ = true;
+    Ref<SceneObject> keep(&o);
+    DisableForDestroy(o);
+    CallOnDestroy(o);
+    // Unlink first so that nothing reaches the object through the tree any more.
+    if (o.parent_) {
+        auto& sib = o.parent_->children_;
+        sib.erase(std::find(sib.begin(), sib.end(), &o));
+        o.parent_ = nullptr;
+    } else {
+        RemoveRoot(o);
+    }
+    Bury(o);
+    // The memory goes at the end of the frame: loops that hold a pointer stay safe until then.
+    graveyard_.push_back(&o);
+}
+
+void World::DestroyComponentNow(Component& c) {
+    SceneObject& o = *c.object_;
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    routines_.StopAll(c.routines_);
+    CancelInvokes(c);
+    if (!c.destroyed_) {
+        c.destroyed_ = true;
+        if (c.awoken_) c.OnDestroy();
+        routines_.StopAll(c.routines_);
+    }
+    ListRemove(c);
+    c.MarkDead();
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        if (o.components_[i].get() == &c) {
+            componentGraveyard_.push_back(std::move(o.components_[i]));
+            o.components_.erase(o.components_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+}
+
+void World::FlushDestroy() {
+    // OnDestroy may destroy more; those go in the same flush.
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        Object* target = pendingDestroy_[i].get();
+        if (!target) continue;
+        if (auto* o = dynamic_cast<SceneObject*>(target)) DestroyNow(*o);
+        else if (auto* c = dynamic_cast<Component*>(target)) {
+            if (!c->destroyed_) DestroyComponentNow(*c);
+        }
+    }
+    pendingDestroy_.clear();
+    FreeGraveyard();
+}
+
+void World::FreeGraveyard() {
+    // Freeing runs component destructors, which must not touch the world.
+    std::vector<SceneObject*> dead;
+    dead.swap(graveyard_);
+    for (SceneObject* o : dead) delete o;
+    componentGraveyard_.clear();
+}
+
+void World::UnloadSceneObjects() {
+    for (size_t i = roots_.size(); i-- > 0;) {
+        if (i >= roots_.size()) continue;
+        SceneObject* r = roots_[i];
+        if (r->scene_ != kPersistentScene) DestroyNow(*r);
+    }
+}
+
+// ---- batches ---------------------------------------------------------------------------------
+
+void World::BeginBatch() { batchDepth_++; }
+
+void World::CommitBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    batchObjects_.clear();
+    std::vector<Component*> comps;
+    comps.swap(batchComponents_);
+    // Objects were made parents first, and components in tree order; wake in that order.
+    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (c && c->object_->activeInHierarchy_ && !c->object_->destroyPending_) WakeComponent(*c);
+    }
+}
+
+void World::AbortBatch() {
+    if (batchDepth_ == 0) return;
+    batchDepth_ = 0;
+    batchComponents_.clear();
+    std::vector<SceneObject*> objects;
+    objects.swap(batchObjects_);
+    // Free the trees without calls: nothing in them was ever woken. A tree's top is an object
+    // whose parent is outside the batch; its children go with it.
+    for (SceneObject* o : objects) {
+        if (!o->liveness()->alive) continue;
+        bool top = !o->parent_ || std::find(objects.begin(), objects.end(), o->parent_) == objects.end();
+        if (!top) continue;
+        if (o->parent_) {
+            auto& sib = o->parent_->children_;
+            sib.erase(std::find(sib.begin(), sib.end(), o));
+            o->parent_ = nullptr;
+        } else {
+            RemoveRoot(*o);
+        }
+        Bury(*o);
+        graveyard_.push_back(o);
+    }
+}
+
+// ---- delayed calls ---------------------------------------------------------------------------
+
+void World::InvokeLater(Component& c, const MethodInfo& m, float delay) {
+    delayedCalls_.push_back({Ref<Component>(&c), &m, delay, time_.frameCount});
+}
+
+void World::CancelInvokes(const Component& c) {
+    for (auto& d : delayedCalls_)
+        if (d.target.get() == &c) d.target.reset();
+}
+
+bool World::HasInvokes(const Component& c) const {
+    for (auto& d : delayedCalls_)
+        if (d.target.get() == &c) return true;
+    return false;
+}
+
+void World::RemoveSystem(WorldSystem* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
+
+int World::NameToLayer(std::string_view name) const {
+    for (int i = 0; i < 32; ++i)
+        if (!layerNames_[static_cast<size_t>(i)].empty() && layerNames_[static_cast<size_t>(i)] == name) return i;
+    return -1;
+}
+
+void World::TraceEvent(std::string_view type, const nlohmann::json& fields) {
+    if (trace_.enabled()) trace_.Write(type, fields, time_.frameCount, time_.time);
+}
+
+// ---- the frame -------------------------------------------------------------------------------
+
+// One frame, in this order:
+//   1. input (systems' BeginFrame)
+//   2. fixed steps: while the accumulated scaled time holds a step, pending Starts, every
+//      FixedUpdate, then the physics step (kinematic moves, simulation, contact and trigger
+//      events); deltaTime is the fixed step meanwhile
+//   3. Start of components created or enabled since
+//   4. Update
+//   5. routines resume, delayed calls and delayed destroys count down, tweens advance
+//   6. LateUpdate (the virtual camera follows here), then systems' LateFrame
+//   7. destruction at the end of the frame, then systems' EndFrame (finished scene loads
+//      are activated)
+// Drawing (8) is the program's, after Frame returns.
+void World::Frame(float realDt) {
+    TimeState& t = time_;
+    t.frameCount++;
+    routines_.SetFrame(t.frameCount);
+    float unscaled = std::clamp(realDt, 0.0f, t.maximumDeltaTime);
+    t.unscaledDeltaTime = unscaled;
+    t.deltaTime = unscaled * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += unscaled;
+
+    for (WorldSystem* s : systems_) s->BeginFrame();
+
+    t.fixedAccumulator += t.deltaTime;
+    while (t.fixedAccumulator + 1e-6f >= t.fixedDeltaTime) {
+        RunStarts();
+        float frameDt = t.deltaTime;
+        t.deltaTime = t.fixedDeltaTime;
+        t.inFixedStep = true;
+        auto& fixed = lists_[0];
+        for (size_t i = 0; i < fixed.size(); ++i) {
+            Component* c = fixed[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        for (WorldSystem* s : systems_) s->PhysicsStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+        t.deltaTime = frameDt;
+        t.fixedTime += t.fixedDeltaTime;
+        t.fixedAccumulator -= t.fixedDeltaTime;
+    }
+
+    RunStarts();
+    auto& update = lists_[1];
+    for (size_t i = 0; i < update.size(); ++i) {
+        Component* c = update[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+
+    routines_.Tick(t.frameCount, t.deltaTime);
+
+    if (!delayedCalls_.empty()) {
+        // Calls queued during this pass wait for the next frame.
+        for (size_t i = 0; i < delayedCalls_.size(); ++i) {
+            DelayedCall& d = delayedCalls_[i];
+            if (!d.target || d.frameQueued >= t.frameCount) continue;
+            d.timeLeft -= t.deltaTime;
+            if (d.timeLeft > 0) continue;
+            Component* c = d.target.get();
+            const MethodInfo* m = d.method;
+            d.target.reset();
+            m->call(*c);
+        }
+        delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
+                                           [](const DelayedCall& d) { return !d.target; }),
+                            delayedCalls_.end());
+    }
+    if (!delayedDestroy_.empty()) {
+        for (auto& d : delayedDestroy_) {
+            if (!d.target) continue;
+            d.timeLeft -= t.deltaTime;
+            if (d.timeLeft > 0) continue;
+            Object* target = d.target.get();
+            d.target.reset();
+            if (auto* o = dynamic_cast<SceneObject*>(target)) Destroy(o);
+            else if (auto* c = dynamic_cast<Component*>(target)) Destroy(c);
+        }
+        delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
+                                             [](const DelayedDestroy& d) { return !d.target; }),
+                              delayedDestroy_.end());
+    }
+
+    for (WorldSystem* s : systems_) s->FrameUpdate(t.deltaTime);
+
+    auto& late = lists_[2];
+    for (size_t i = 0; i < late.size(); ++i) {
+        Component* c = late[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+    for (WorldSystem* s : systems_) s->LateFrame();
+
+    FlushDestroy();
+    CompactLists();
+    for (WorldSystem* s : systems_) s->EndFrame();
+}

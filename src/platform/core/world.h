@@ -1,0 +1,230 @@
+#pragma once
+// The world: every scene object and component of a run, frame timing, the shared random
+// generator, routines, delayed calls, the trace, and the frame loop that calls them all.
+//
+// One world is current at a time (the one most recently made that still exists); the static
+// helpers (Time::, Random::, Log::) and singletons read it. No threads.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "anim/base/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/trace.h"
+
+/// An engine service stepped by the frame loop at fixed points (physics, tweens, the virtual
+/// camera, scene loading). Systems are called in the order they were added.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    /// Before anything else in the frame (input).
+    virtual void BeginFrame() {}
+    /// After the FixedUpdates of one physics step: step the simulation, deliver contacts.
+    virtual void PhysicsStep(float /*dt*/) {}
+    /// After routines and delayed calls, with the frame's scaled time (tweens).
+    virtual void FrameUpdate(float /*dt*/) {}
+    /// After the LateUpdates.
+    virtual void LateFrame() {}
+    /// After destruction at the end of the frame (scene activation).
+    virtual void EndFrame() {}
+    /// An object is about to be freed (its components are already destroyed).
+    virtual void ObjectDestroyed(SceneObject&) {}
+    /// An object's layer or active state changed.
+    virtual void ObjectChanged(SceneObject&) {}
+};
+
+struct WorldConfig {
+    uint64_t seed = 1;
+    float fixedDeltaTime = 0.02f;
+    /// Largest real frame step accepted; longer frames are clamped to it.
+    float maximumDeltaTime = 0.1f;
+};
+
+/// Systems are not owned by the world; they must outlive it (the world's destruction destroys
+/// every object, and systems hear of each).
+class World {
+public:
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // ---- objects ---------------------------------------------------------------------------
+    /// Makes a new active object at the root of the current scene (or under `parent`, keeping
+    /// local values at zero). Components added to it are created at once.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Destroys at the end of this frame (or after `delay` seconds of scaled time).
+    void Destroy(SceneObject* o, float delay = 0);
+    void Destroy(Component* c, float delay = 0);
+    /// Destroys now. Careful: not from inside a walk of the object's own lists.
+    void DestroyImmediate(SceneObject* o);
+    void DestroyImmediate(Component* c);
+    /// Marks a root object (or the root of a child) to survive scene loads.
+    void DontDestroyOnLoad(SceneObject* o);
+    /// Root objects in order (persistent ones included).
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    /// First active component of type T, searching roots in order, depth first.
+    template <class T>
+    T* FindFirst() const;
+    /// Every component of type T on active objects.
+    template <class T>
+    void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
+    /// First active object with this name (depth first from the roots).
+    SceneObject* FindObject(std::string_view name) const;
+    /// First active object with this tag.
+    SceneObject* FindWithTag(std::string_view tag) const;
+
+    // ---- batches: trees built from data wake only once complete ---------------------------
+    /// While a batch is open, new components are not woken; objects are collected.
+    void BeginBatch();
+    /// Wakes everything made since BeginBatch (Awake, OnEnable), parents first.
+    void CommitBatch();
+    /// Frees everything made since BeginBatch without any calls (a failed load).
+    void AbortBatch();
+    bool inBatch() const { return batchDepth_ > 0; }
+
+    // ---- scenes ----------------------------------------------------------------------------
+    /// Build index that new root objects join.
+    int activeScene() const { return activeScene_; }
+    void SetActiveScene(int index) { activeScene_ = index; }
+    /// Destroys every root object not marked to survive (at once, with OnDisable/OnDestroy).
+    void UnloadSceneObjects();
+
+    // ---- routines and delayed calls ---------------------------------------------------------
+    RoutineRunner& routines() { return routines_; }
+    void InvokeLater(Component& c, const MethodInfo& m, float delay);
+    void CancelInvokes(const Component& c);
+    bool HasInvokes(const Component& c) const;
+
+    // ---- frame -----------------------------------------------------------------------------
+    /// Runs one whole frame of `realDt` real seconds (see the order in world.cpp).
+    void Frame(float realDt);
+    void AddSystem(WorldSystem* s) { systems_.push_back(s); }
+    void RemoveSystem(WorldSystem* s);
+    const std::vector<WorldSystem*>& systems() const { return systems_; }
+
+    struct TimeState {
+        float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+        double time = 0, unscaledTime = 0, fixedTime = 0;
+        float fixedDeltaTime = 0.02f, maximumDeltaTime = 0.1f;
+        float fixedAccumulator = 0;
+        uint64_t frameCount = 0;
+        int targetFrameRate = -1;
+        bool inFixedStep = false;
+    };
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    RandomGenerator& random() { return random_; }
+
+    // ---- layers ------------------------------------------------------------------------------
+    /// Layer names 0..31, from project data ("" where unnamed).
+    const std::array<std::string, 32>& layerNames() const { return layerNames_; }
+    void SetLayerNames(const std::array<std::string, 32>& names) { layerNames_ = names; }
+    /// Index of a named layer, or -1.
+    int NameToLayer(std::string_view name) const;
+
+    // ---- trace -------------------------------------------------------------------------------
+    Trace& trace() { return trace_; }
+    /// Writes a trace line stamped with the current frame and game time.
+    void TraceEvent(std::string_view type, const nlohmann::json& fields = nullptr);
+
+    /// Number of live scene objects.
+    size_t objectCount() const { return objectCount_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    struct DelayedCall {
+        Ref<Component> target;
+        const MethodInfo* method;
+        float timeLeft;
+        uint64_t frameQueued;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        float timeLeft;
+    };
+
+    void RegisterComponent(Component& c);
+    void WakeComponent(Component& c);
+    void SetEnabledState(Component& c, bool on);
+    void PropagateActive(SceneObject& o, bool parentActive);
+    void RunStarts();
+    void FlushDestroy();
+    void DestroyNow(SceneObject& o);
+    void DestroyComponentNow(Component& c);
+    void DisableForDestroy(SceneObject& o);
+    void CallOnDestroy(SceneObject& o);
+    void Bury(SceneObject& o);
+    void FreeGraveyard();
+    void ListRemove(Component& c);
+    void CompactLists();
+    void NotifyChanged(SceneObject& o);
+    void RemoveRoot(SceneObject& o);
+    void AddRoot(SceneObject& o);
+
+    WorldConfig config_;
+    World* previous_ = nullptr;
+    TimeState time_;
+    RandomGenerator random_;
+    RoutineRunner routines_;
+    Trace trace_;
+    std::array<std::string, 32> layerNames_;
+    std::vector<WorldSystem*> systems_;
+
+    std::vector<SceneObject*> roots_;
+    std::array<std::vector<Component*>, 3> lists_;  // FixedUpdate, Update, LateUpdate
+    bool listsDirty_ = false;
+    std::vector<Component*> pendingStart_;
+    std::vector<Ref<Object>> pendingDestroy_;
+    std::vector<DelayedDestroy> delayedDestroy_;
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<SceneObject*> graveyard_;                  // freed at the end of the frame
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<SceneObject*> batchObjects_;
+    std::vector<Component*> batchComponents_;
+    int batchDepth_ = 0;
+    int activeScene_ = 0;
+    uint64_t nextId_ = 1;
+    size_t objectCount_ = 0;
+    bool destroying_ = false;
+};
+
+template <class T>
+T* World::FindFirst() const {
+    for (SceneObject* r : roots_)
+        if (T* t = r->GetComponentInChildren<T>(false)) return t;
+    return nullptr;
+}
+
+template <class T>
+void World::FindAll(std::vector<T*>& out, bool includeInactive) const {
+    for (SceneObject* r : roots_) r->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+/// Singletons: `static inline Ref<T> Instance;` in the class and this in its Awake:
+///   if (!ClaimSingleton(Instance, this)) return;   // a second one destroys its own object
+template <class T>
+bool ClaimSingleton(Ref<T>& instance, T* self) {
+    if (instance && instance.get() != self) {
+        self->world().DestroyImmediate(&self->object());
+        return false;
+    }
+    instance = self;
+    return true;
+}
