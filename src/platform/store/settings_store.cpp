@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -48,6 +49,19 @@ std::string UtcStamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
   return text;
+}
+
+// Whether `file` exists with bytes that are no SQLite database. Checked before SQLite opens
+// it, because SQLite may rewrite or delete a -wal beside a file it then rejects.
+bool HasForeignHeader(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  constexpr std::string_view kMagic("SQLite format 3\0", 16);
+  char header[16] = {};
+  in.read(header, sizeof header);
+  const std::streamsize got = in.gcount();
+  if (got == 0) return false;  // an empty file is an empty database to SQLite
+  return std::string_view(header, static_cast<std::size_t>(got)) != kMagic;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
@@ -154,20 +168,12 @@ std::unique_ptr<SettingsStore> SettingsStore::Connect(const std::string& locatio
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Closing the last connection folds the WAL into the file and deletes it; a file that fails
+  // the checks below must keep its WAL as it was, so that fold waits until they pass.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  // The first statement reads the file header, so a file that is no database fails here.
-  std::string journalMode;
-  rc = Exec(db, "PRAGMA journal_mode=WAL", &journalMode);
-  if (rc != SQLITE_OK) return fail(rc);
-  if (!file.empty() && journalMode != "wal") {
-    // Some file systems cannot share the WAL index; the rollback journal is as durable.
-    Log::Warningf("Settings store: {} runs in journal mode \"{}\" instead of WAL",
-                  file.string(), journalMode);
-  }
-  rc = Exec(db, "PRAGMA synchronous=FULL");
-  if (rc != SQLITE_OK) return fail(rc);
-
-  // A damaged page may sit anywhere; the store is small, so check it all once per run.
+  // Check before anything writes: a file that is moved aside must keep the bytes it had.
+  // The first statement reads the header, so a file that is no database fails here.
   std::string check;
   rc = Exec(db, "PRAGMA quick_check", &check);
   if (rc != SQLITE_OK) return fail(rc);
@@ -178,9 +184,28 @@ std::unique_ptr<SettingsStore> SettingsStore::Connect(const std::string& locatio
     sqlite3_close(db);
     return nullptr;
   }
+  std::string tables;
+  rc = Exec(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &tables);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (tables != "0") {
+    // A table of our name but another shape shows when a statement reads its columns.
+    rc = Exec(db, "SELECT key, value FROM prefs LIMIT 1");
+    if (rc != SQLITE_OK) return fail(rc);
+  }
 
+  std::string journalMode;
+  rc = Exec(db, "PRAGMA journal_mode=WAL", &journalMode);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (!file.empty() && journalMode != "wal") {
+    // Some file systems cannot share the WAL index; the rollback journal is as durable.
+    Log::Warningf("Settings store: {} runs in journal mode \"{}\" instead of WAL",
+                  file.string(), journalMode);
+  }
+  rc = Exec(db, "PRAGMA synchronous=FULL");
+  if (rc != SQLITE_OK) return fail(rc);
   rc = Exec(db, kSchema);
   if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   struct {
     sqlite3_stmt** target;
@@ -195,12 +220,6 @@ std::unique_ptr<SettingsStore> SettingsStore::Connect(const std::string& locatio
     rc = sqlite3_prepare_v3(db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.target, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
   }
-  // A table of our name but another shape only shows when a statement reads it.
-  sqlite3_bind_text(statements->get, 1, "", 0, SQLITE_STATIC);
-  rc = sqlite3_step(statements->get);
-  sqlite3_reset(statements->get);
-  sqlite3_clear_bindings(statements->get);
-  if (rc != SQLITE_DONE && rc != SQLITE_ROW) return fail(rc);
 
   return std::unique_ptr<SettingsStore>(new SettingsStore(db, std::move(file), std::move(statements)));
 }
@@ -230,8 +249,14 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   const std::filesystem::path file = dataDir / kFileName;
   int code = 0;
   std::string message;
-  std::unique_ptr<SettingsStore> store = Connect(file.string(), file, code, message);
-  if (store != nullptr) return store;
+  std::unique_ptr<SettingsStore> store;
+  if (HasForeignHeader(file)) {
+    code = SQLITE_NOTADB;
+    message = sqlite3_errstr(SQLITE_NOTADB);
+  } else {
+    store = Connect(file.string(), file, code, message);
+    if (store != nullptr) return store;
+  }
 
   if (!IsUnusableFile(code)) {
     Log::Warningf("Settings store: could not open {}: {}; the file is left as it is and "
