@@ -221,7 +221,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Connect(const std::string& locatio
     if (rc != SQLITE_OK) return fail(rc);
   }
 
-  return std::unique_ptr<SettingsStore>(new SettingsStore(db, std::move(file), std::move(statements)));
+  return std::unique_ptr<SettingsStore>(
+      new SettingsStore(db, std::move(file), std::move(statements)));
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
