@@ -1,0 +1,19 @@
+#include "platform/services/ad_service_factory.h"
+
+#include "platform/services/analytics_log.h"
+#include "platform/services/instant_ad_service.h"
+#include "platform/services/no_ad_service.h"
+
+std::unique_ptr<AdService> MakeAdService(std::string_view kind,
+                                         const std::optional<std::filesystem::path>& dataDir) {
+  std::unique_ptr<AdService> service;
+  if (kind == "instant") {
+    service = std::make_unique<InstantAdService>();
+  } else if (kind == "none") {
+    service = std::make_unique<NoAdService>();
+  } else {
+    return nullptr;
+  }
+  if (dataDir) service->SetAnalyticsLog(AnalyticsLog::InDataDir(*dataDir));
+  return service;
+}
