@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <utility>
 
+namespace {
+// Sums of float frame steps drift by a few ulps; a wait that is due within this much is due.
+constexpr float kTimeEpsilon = 1e-5f;
+}  // namespace
+
 void Routine::promise_type::unhandled_exception() noexcept {
     // The game is built without exceptions in its logic; one escaping a routine is a bug.
     std::fputs("routine: unhandled exception\n", stderr);
@@ -184,7 +189,7 @@ void RoutineRunner::Tick(uint64_t frame, float scaledDt) {
             case Wait::Seconds:
                 if (s.waitFrame < frame) {
                     s.secondsLeft -= scaledDt;
-                    go = s.secondsLeft <= 0;
+                    go = s.secondsLeft <= kTimeEpsilon;
                 }
                 break;
             case Wait::Ready:

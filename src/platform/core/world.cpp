@@ -8,7 +8,9 @@
 
 namespace {
 World* g_current = nullptr;
-}
+// Sums of float frame steps drift by a few ulps; a timer due within this much is due.
+constexpr float kTimeEpsilon = 1e-5f;
+}  // namespace
 
 World::World(WorldConfig config) : config_(config), random_(config.seed) {
     time_.fixedDeltaTime = config.fixedDeltaTime;
@@ -445,7 +447,7 @@ void World::Frame(float realDt) {
     for (WorldSystem* s : systems_) s->BeginFrame();
 
     t.fixedAccumulator += t.deltaTime;
-    while (t.fixedAccumulator + 1e-6f >= t.fixedDeltaTime) {
+    while (t.fixedAccumulator + kTimeEpsilon >= t.fixedDeltaTime) {
         RunStarts();
         float frameDt = t.deltaTime;
         t.deltaTime = t.fixedDeltaTime;
@@ -477,7 +479,7 @@ void World::Frame(float realDt) {
             DelayedCall& d = delayedCalls_[i];
             if (!d.target || d.frameQueued >= t.frameCount) continue;
             d.timeLeft -= t.deltaTime;
-            if (d.timeLeft > 0) continue;
+            if (d.timeLeft > kTimeEpsilon) continue;
             Component* c = d.target.get();
             const MethodInfo* m = d.method;
             d.target.reset();
@@ -491,7 +493,7 @@ void World::Frame(float realDt) {
         for (auto& d : delayedDestroy_) {
             if (!d.target) continue;
             d.timeLeft -= t.deltaTime;
-            if (d.timeLeft > 0) continue;
+            if (d.timeLeft > kTimeEpsilon) continue;
             Object* target = d.target.get();
             d.target.reset();
             if (auto* o = dynamic_cast<SceneObject*>(target)) Destroy(o);

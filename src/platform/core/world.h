@@ -46,7 +46,8 @@ public:
 struct WorldConfig {
     uint64_t seed = 1;
     float fixedDeltaTime = 0.02f;
-    /// Largest real frame step accepted; longer frames are clamped to it.
+    /// Largest real frame step accepted; longer frames (a hitch, a debugger stop) are clamped
+    /// to it so that the physics does not try to catch up in one go.
     float maximumDeltaTime = 0.1f;
 };
 

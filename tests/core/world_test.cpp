@@ -1,0 +1,271 @@
+// The world: component moments and their order, destruction, delayed calls by name,
+// singletons, surviving scene loads, transforms, batches and fixed steps.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/time.h"
+#include "platform/core/type_registry.h"
+#include "platform/core/world.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+
+struct Recorder : Component {
+    std::string label = "r";
+    void Awake() override { g_log.push_back(label + ".Awake"); }
+    void OnEnable() override { g_log.push_back(label + ".OnEnable"); }
+    void Start() override { g_log.push_back(label + ".Start"); }
+    void FixedUpdate() override { g_log.push_back(label + ".FixedUpdate"); }
+    void Update() override { g_log.push_back(label + ".Update"); }
+    void LateUpdate() override { g_log.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { g_log.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(label + ".OnDestroy"); }
+    void Sad() { g_log.push_back(label + ".Sad"); }
+};
+
+struct Manager : Component {
+    static inline Ref<Manager> Instance;
+    void Awake() override {
+        if (!ClaimSingleton(Instance, this)) return;
+    }
+};
+
+struct Quiet : Component {};
+
+struct WorldTest : ::testing::Test {
+    static void SetUpTestSuite() {
+        ComponentRegistry::Get().Register<Recorder>("Recorder").Field("label", &Recorder::label).Method("Sad", &Recorder::Sad);
+    }
+    void SetUp() override { g_log.clear(); }
+    World world;
+};
+
+TEST_F(WorldTest, MomentsRunInOrderAndStartPrecedesTheFirstUpdates) {
+    SceneObject* o = world.CreateObject("o");
+    o->AddComponent<Recorder>();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    g_log.clear();
+    world.Frame(0.02f);  // exactly one physics step
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+    g_log.clear();
+    world.Destroy(o);
+    EXPECT_TRUE(g_log.empty()) << "Destroy waits for the end of the frame";
+    world.Frame(0.01f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(WorldTest, FixedStepsFollowAccumulatedScaledTime) {
+    SceneObject* o = world.CreateObject("o");
+    o->AddComponent<Recorder>();
+    auto fixedCount = [] {
+        int n = 0;
+        for (auto& s : g_log) n += s == "r.FixedUpdate";
+        return n;
+    };
+    struct Case { float dt; float scale; int steps; };
+    // 0.05 s frames give 2, 3, 2, 3 steps; time scale 0.5 halves them; long frames are clamped to 0.1 s.
+    for (Case c : {Case{0.05f, 1, 5}, Case{0.05f, 0.5f, 2}, Case{1.0f, 1, 10}}) {
+        world.time().fixedAccumulator = 0;
+        Time::SetTimeScale(c.scale);
+        g_log.clear();
+        world.Frame(c.dt);
+        world.Frame(c.dt);
+        EXPECT_EQ(fixedCount(), c.steps) << "dt " << c.dt << " scale " << c.scale;
+    }
+    Time::SetTimeScale(1);
+}
+
+TEST_F(WorldTest, FixedUpdateSeesTheStepLengthAsDeltaTime) {
+    struct Probe : Component {
+        float seen = 0;
+        void FixedUpdate() override { seen = Time::deltaTime(); }
+    };
+    Probe* p = world.CreateObject("p")->AddComponent<Probe>();
+    world.Frame(0.05f);
+    EXPECT_FLOAT_EQ(p->seen, 0.02f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.05f);
+}
+
+TEST_F(WorldTest, DeactivationDisablesChildrenAndActivationWakesLateComers) {
+    SceneObject* parent = world.CreateObject("parent");
+    SceneObject* child = world.CreateObject("child", parent);
+    parent->SetActive(false);
+    auto* r = child->AddComponent<Recorder>();
+    EXPECT_TRUE(g_log.empty()) << "no Awake on an inactive object";
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    g_log.clear();
+    r->SetEnabled(false);
+    parent->SetActive(false);
+    EXPECT_EQ(g_log, std::vector<std::string>{"r.OnDisable"}) << "one OnDisable, not two";
+}
+
+TEST_F(WorldTest, DestroyedObjectsReadAsAbsentAndDestroyInsideCallbacksIsSafe) {
+    struct Killer : Component {
+        SceneObject* victim = nullptr;
+        void Update() override {
+            world().DestroyImmediate(victim);
+            world().DestroyImmediate(&object());
+        }
+    };
+    // The killer updates first, so the victim dies in the middle of the update walk.
+    SceneObject* k = world.CreateObject("killer");
+    Killer* killer = k->AddComponent<Killer>();
+    SceneObject* victim = world.CreateObject("victim");
+    victim->AddComponent<Recorder>()->label = "v";
+    killer->victim = victim;
+    Ref<SceneObject> vr(victim), kr(k);
+    world.Frame(0.01f);
+    EXPECT_FALSE(vr);
+    EXPECT_FALSE(kr);
+    EXPECT_EQ(world.objectCount(), 0u);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "v.Update"), 0);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "v.OnDestroy"), 1);
+    world.Frame(0.01f);
+}
+
+TEST_F(WorldTest, DelayedDestroyAndDelayedCallsByNameUseScaledTime) {
+    SceneObject* o = world.CreateObject("o");
+    Recorder* r = o->AddComponent<Recorder>();
+    r->Invoke("Sad", 0.25f);
+    r->Invoke("NoSuchOperation", 0.1f);  // a warning, nothing else
+    world.Destroy(o, 0.5f);
+    Ref<SceneObject> ref(o);
+    int sadFrame = -1;
+    for (int f = 1; f <= 10 && ref; ++f) {
+        world.Frame(0.1f);
+        if (sadFrame < 0 && std::count(g_log.begin(), g_log.end(), "r.Sad")) sadFrame = f;
+    }
+    EXPECT_EQ(sadFrame, 3);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(world.time().frameCount, 5u);
+}
+
+TEST_F(WorldTest, CancelledAndDestroyedInvokesNeverFire) {
+    Recorder* a = world.CreateObject("a")->AddComponent<Recorder>();
+    Recorder* b = world.CreateObject("b")->AddComponent<Recorder>();
+    a->Invoke("Sad", 0.1f);
+    b->Invoke("Sad", 0.1f);
+    EXPECT_TRUE(a->IsInvoking());
+    a->CancelInvoke();
+    world.DestroyImmediate(&b->object());
+    for (int i = 0; i < 5; ++i) world.Frame(0.1f);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "r.Sad"), 0);
+}
+
+TEST_F(WorldTest, SecondSingletonDestroysItsOwnObjectAndDestroyedInstanceIsAbsent) {
+    SceneObject* first = world.CreateObject("first");
+    Manager* m1 = first->AddComponent<Manager>();
+    SceneObject* second = world.CreateObject("second");
+    Ref<SceneObject> secondRef(second);
+    second->AddComponent<Manager>();
+    EXPECT_EQ(Manager::Instance.get(), m1);
+    EXPECT_FALSE(secondRef);
+    world.DestroyImmediate(first);
+    EXPECT_FALSE(Manager::Instance);
+    Manager* m3 = world.CreateObject("third")->AddComponent<Manager>();
+    EXPECT_EQ(Manager::Instance.get(), m3);
+}
+
+TEST_F(WorldTest, UnloadKeepsObjectsMarkedToSurvive) {
+    SceneObject* keep = world.CreateObject("keep");
+    SceneObject* child = world.CreateObject("child", keep);
+    SceneObject* drop = world.CreateObject("drop");
+    world.DontDestroyOnLoad(child);  // marks the whole tree through its root
+    Ref<SceneObject> k(keep), d(drop);
+    world.UnloadSceneObjects();
+    EXPECT_TRUE(k);
+    EXPECT_FALSE(d);
+    EXPECT_EQ(keep->scene(), kPersistentScene);
+}
+
+TEST_F(WorldTest, ReparentingKeepsTheWorldPlacement) {
+    SceneObject* a = world.CreateObject("a");
+    a->transform.SetLocalPosition({1, 2, 3});
+    a->transform.SetLocalRotation(Quat::Euler(0, 90, 0));
+    a->transform.SetLocalScale({2, 2, 2});
+    SceneObject* b = world.CreateObject("b");
+    b->transform.SetPosition({5, 0, 0});
+    b->transform.SetRotation(Quat::Euler(0, 45, 0));
+    b->transform.SetParent(&a->transform);
+    Vec3 p = b->transform.position();
+    EXPECT_NEAR(p.x, 5, 1e-4);
+    EXPECT_NEAR(p.y, 0, 1e-4);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+    EXPECT_NEAR(b->transform.eulerAngles().y, 45, 1e-3);
+    EXPECT_NEAR(b->transform.lossyScale().x, 1, 1e-5);
+    // Heading 90 turns local +z into world +x, so the offset (4, -2, -3) reads (3, -2, 4) / 2.
+    Vec3 lp = b->transform.localPosition();
+    EXPECT_NEAR(lp.x, 1.5f, 1e-4);
+    EXPECT_NEAR(lp.y, -1.0f, 1e-4);
+    EXPECT_NEAR(lp.z, 2.0f, 1e-4);
+    EXPECT_EQ(a->transform.GetChild(0), &b->transform);
+    EXPECT_EQ(a->transform.Find("b"), &b->transform);
+    b->transform.SetParent(nullptr, false);
+    EXPECT_NEAR(b->transform.position().x, 1.5f, 1e-4);
+}
+
+TEST_F(WorldTest, SiblingOrderAndLookups) {
+    SceneObject* root = world.CreateObject("root");
+    SceneObject* a = world.CreateObject("a", root);
+    SceneObject* b = world.CreateObject("b", root);
+    b->transform.SetAsFirstSibling();
+    EXPECT_EQ(root->transform.GetChild(0), &b->transform);
+    EXPECT_EQ(a->transform.GetSiblingIndex(), 1);
+    Recorder* r = world.CreateObject("deep", a)->AddComponent<Recorder>();
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), r);
+    EXPECT_EQ(r->GetComponentInParent<Recorder>(), r);
+    EXPECT_EQ(world.FindFirst<Recorder>(), r);
+    a->SetActive(false);
+    EXPECT_EQ(world.FindFirst<Recorder>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), r);
+}
+
+TEST_F(WorldTest, AbortedBatchLeavesNothingAndWakesNothing) {
+    size_t before = world.objectCount();
+    world.BeginBatch();
+    SceneObject* a = world.CreateObject("a");
+    world.CreateObject("b", a)->AddComponent<Recorder>();
+    world.AbortBatch();
+    world.Frame(0.02f);
+    EXPECT_EQ(world.objectCount(), before);
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(world.roots().empty());
+}
+
+TEST_F(WorldTest, CommittedBatchWakesParentsFirst) {
+    world.BeginBatch();
+    SceneObject* a = world.CreateObject("a");
+    a->AddComponent<Recorder>()->label = "a";
+    world.CreateObject("b", a)->AddComponent<Recorder>()->label = "b";
+    EXPECT_TRUE(g_log.empty());
+    world.CommitBatch();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST_F(WorldTest, SameSeedSameNumbersAndRangeBounds) {
+    RandomGenerator a(7), b(7);
+    bool sawLow = false;
+    for (int i = 0; i < 2000; ++i) {
+        float fa = a.Range(-1.0f, 1.0f);
+        ASSERT_EQ(fa, b.Range(-1.0f, 1.0f));
+        ASSERT_GE(fa, -1.0f);
+        ASSERT_LE(fa, 1.0f);
+        int ia = a.Range(0, 3);
+        ASSERT_EQ(ia, b.Range(0, 3));
+        ASSERT_GE(ia, 0);
+        ASSERT_LT(ia, 3) << "integer ranges exclude the upper bound";
+        sawLow |= ia == 0;
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(a.Range(5, 5), 5);
+    EXPECT_EQ(Time::targetFrameRate(), -1);
+}
+
+}  // namespace
