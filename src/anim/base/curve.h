@@ -2,6 +2,7 @@
 // Keyframed float curves: cubic Hermite segments between keys, holding the end values
 // outside the keys.
 
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 

@@ -1,0 +1,9 @@
+#pragma once
+// Keeps its object alive across scene loads, from its first frame on.
+
+#include "platform/core/component.h"
+
+class DontDestroy : public Component {
+public:
+    void Start() override;
+};
