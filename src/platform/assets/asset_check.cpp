@@ -1,0 +1,111 @@
+#include "platform/assets/asset_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "platform/assets/asset_database.h"
+#include "platform/assets/build_list.h"
+#include "platform/assets/instantiate.h"
+#include "platform/assets/record_registry.h"
+#include "platform/assets/scene_builder.h"
+#include "platform/core/world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::map<std::string, AssetCheck>& Checks() {
+    static std::map<std::string, AssetCheck> checks;
+    return checks;
+}
+
+std::vector<std::function<void(World&)>>& Setups() {
+    static std::vector<std::function<void(World&)>> setups;
+    return setups;
+}
+
+void CheckTemplate(World& world, AssetDatabase& db, const std::string& name, std::vector<std::string>& errors) {
+    std::string error;
+    auto t = db.LoadTemplate(name, error);
+    if (!t) {
+        errors.push_back(error);
+        return;
+    }
+    // A copy that builds is thrown away unwoken; one that does not is aborted by the spawn.
+    world.BeginBatch();
+    InstantiateInto(world, *t, nullptr, nullptr, &errors);
+    world.AbortBatch();
+}
+
+void CheckScene(World& world, AssetDatabase& db, const std::string& name, std::vector<std::string>& errors) {
+    world.BeginBatch();
+    SceneBuild build;
+    BuildScene(world, db, name, build);
+    world.AbortBatch();
+    errors.insert(errors.end(), build.errors.begin(), build.errors.end());
+}
+
+void CheckRecord(AssetDatabase& db, const std::string& name, const nlohmann::json& json, std::vector<std::string>& errors) {
+    const RecordType* type = json["type"].is_string() ? RecordRegistry::Get().Find(json["type"].get<std::string>()) : nullptr;
+    if (!type) {
+        errors.push_back(db.PathOf(name) + ": $.type: unknown record type " + json["type"].dump());
+        return;
+    }
+    std::string error;
+    if (!db.LoadRecord(name, *type, error)) errors.push_back(error);
+}
+}  // namespace
+
+void RegisterAssetCheck(std::string filename, AssetCheck check) { Checks()[std::move(filename)] = std::move(check); }
+
+void RegisterAssetCheckSetup(std::function<void(World&)> setup) { Setups().push_back(std::move(setup)); }
+
+bool CheckAssets(const std::string& assetsDir, std::vector<std::string>& errors) {
+    size_t before = errors.size();
+    std::error_code ec;
+    if (!fs::is_directory(assetsDir, ec)) {
+        errors.push_back(assetsDir + ": not a folder");
+        return false;
+    }
+    AssetDatabase db(assetsDir);
+    World world;
+    for (auto& setup : Setups()) setup(world);
+
+    std::vector<std::string> files;
+    for (fs::recursive_directory_iterator it(assetsDir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), assetsDir, ec).generic_string());
+    std::sort(files.begin(), files.end());
+
+    bool sawBuildList = false;
+    for (const std::string& rel : files) {
+        std::string path = db.root() + "/" + rel;
+        if (auto it = Checks().find(rel); it != Checks().end()) {
+            it->second(path, errors);
+            continue;
+        }
+        if (fs::path(rel).extension() != ".json") continue;
+        std::string name = rel.substr(0, rel.size() - 5);
+        if (name == "build") {
+            sawBuildList = true;
+            BuildList list;
+            BuildList::Read(db, list, errors);
+            continue;
+        }
+        std::string error;
+        auto json = db.ReadJson(name, error);
+        if (!json) {
+            errors.push_back(error);
+        } else if (json->is_object() && json->contains("root")) {
+            CheckTemplate(world, db, name, errors);
+        } else if (json->is_object() && json->contains("objects")) {
+            CheckScene(world, db, name, errors);
+        } else if (json->is_object() && json->contains("type")) {
+            CheckRecord(db, name, *json, errors);
+        } else {
+            errors.push_back(path + ": $: not a template {\"root\"}, scene {\"objects\"} or record {\"type\"}, "
+                                    "and no check is registered for this file");
+        }
+    }
+    if (!sawBuildList) errors.push_back(db.root() + "/build.json: the build list is missing");
+    return errors.size() == before;
+}

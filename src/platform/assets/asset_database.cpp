@@ -1,0 +1,150 @@
+#include "platform/assets/asset_database.h"
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+
+#include "platform/assets/json_file.h"
+#include "platform/assets/record_registry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+AssetDatabase* g_current = nullptr;
+}
+
+AssetDatabase::AssetDatabase(std::string root) : previous_(g_current), root_(std::move(root)) {
+    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+    g_current = this;
+}
+
+AssetDatabase::~AssetDatabase() {
+    if (g_current == this) g_current = previous_;
+}
+
+std::string AssetDatabase::DefaultRoot() { return BOARDBRAWL_DEFAULT_ASSETS_DIR; }
+
+AssetDatabase& AssetDatabase::Current() {
+    assert(g_current && "no asset database exists");
+    return *g_current;
+}
+
+AssetDatabase* AssetDatabase::CurrentOrNull() { return g_current; }
+
+std::string AssetDatabase::PathOf(std::string_view name) const { return root_ + "/" + std::string(name) + ".json"; }
+
+bool AssetDatabase::ValidName(std::string_view name, std::string& error) const {
+    bool bad = name.empty() || name.front() == '/' || name.back() == '/';
+    for (size_t start = 0; !bad && start <= name.size();) {
+        size_t slash = name.find('/', start);
+        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") bad = true;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    if (bad) error = "\"" + std::string(name) + "\" is not an asset name (a path under the asset folder, without .json)";
+    return !bad;
+}
+
+bool AssetDatabase::Exists(std::string_view name) const {
+    std::string error;
+    std::error_code ec;
+    return ValidName(name, error) && fs::is_regular_file(PathOf(name), ec);
+}
+
+std::shared_ptr<const nlohmann::json> AssetDatabase::ReadJson(std::string_view name, std::string& error) {
+    if (auto it = json_.find(name); it != json_.end()) return it->second;
+    if (!ValidName(name, error)) return nullptr;
+    std::string path = PathOf(name);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        error = "no asset \"" + std::string(name) + "\" (" + path + " does not exist)";
+        return nullptr;
+    }
+    auto json = std::make_shared<nlohmann::json>();
+    std::string why;
+    if (!JsonFile::Read(path, *json, why)) {
+        error = path + ": " + why;
+        return nullptr;
+    }
+    json_.emplace(std::string(name), json);
+    return json;
+}
+
+std::shared_ptr<const Template> AssetDatabase::LoadTemplate(std::string_view name, std::string& error) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    std::shared_ptr<const nlohmann::json> json = ReadJson(name, error);
+    if (!json) return nullptr;
+    std::string path = PathOf(name);
+    if (!json->is_object() || !json->contains("root") || !(*json)["root"].is_object()) {
+        error = path + ": $: a template is {\"root\": OBJECT}";
+        return nullptr;
+    }
+    for (auto& [key, value] : json->items()) {
+        if (key != "root") {
+            error = path + ": $." + key + ": unknown key (a template is {\"root\": OBJECT})";
+            return nullptr;
+        }
+    }
+    auto t = std::make_shared<const Template>(*this, std::string(name), path, json);
+    templates_.emplace(std::string(name), t);
+    return t;
+}
+
+std::vector<std::string> AssetDatabase::ListFolder(std::string_view folder) const {
+    std::vector<std::string> files;
+    std::string error;
+    if (!ValidName(folder, error)) return {};
+    std::error_code ec;
+    fs::directory_iterator it(root_ + "/" + std::string(folder), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        files.push_back(it->path().stem().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) f = std::string(folder) + "/" + f;
+    return files;
+}
+
+std::shared_ptr<const void> AssetDatabase::LoadRecord(std::string_view name, const RecordType& type, std::string& error,
+                                                      bool* wrongType) {
+    if (wrongType) *wrongType = false;
+    if (auto it = records_.find(name); it != records_.end()) {
+        if (it->second.type == type.type) return it->second.value;
+        if (wrongType) *wrongType = true;
+        error = PathOf(name) + ": $.type: holds another record type, not " + type.name;
+        return nullptr;
+    }
+    std::shared_ptr<const nlohmann::json> json = ReadJson(name, error);
+    if (!json) return nullptr;
+    std::string path = PathOf(name);
+    if (!json->is_object() || !json->contains("type") || !(*json)["type"].is_string()) {
+        error = path + ": $: a record is {\"type\": \"RecordType\", …fields}";
+        return nullptr;
+    }
+    const RecordType* actual = RecordRegistry::Get().Find((*json)["type"].get<std::string>());
+    if (!actual) {
+        error = path + ": $.type: unknown record type \"" + (*json)["type"].get<std::string>() + "\"";
+        return nullptr;
+    }
+    if (actual != &type) {
+        if (wrongType) *wrongType = true;
+        error = path + ": $.type: a " + actual->name + " record, not " + type.name;
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    std::shared_ptr<const void> value = RecordRegistry::Read(*this, *actual, *json, path, errors);
+    if (!value) {
+        error = errors.empty() ? path + ": unreadable record" : errors.front();
+        for (size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
+        return nullptr;
+    }
+    records_[std::string(name)] = {type.type, value};
+    return value;
+}
+
+void AssetDatabase::ClearCache() {
+    json_.clear();
+    templates_.clear();
+    records_.clear();
+}

@@ -1,0 +1,61 @@
+#include "platform/assets/resources.h"
+
+#include "platform/assets/asset_database.h"
+#include "platform/core/log.h"
+
+namespace {
+void Report(std::vector<std::string>* errors, const std::string& message) {
+    Log::Warning(message);
+    if (errors) errors->push_back(message);
+}
+
+const RecordType* TypeOf(std::type_index type, std::vector<std::string>* errors) {
+    const RecordType* t = RecordRegistry::Get().Find(type);
+    if (!t) Report(errors, std::string("Resources: the record type ") + type.name() + " was never registered");
+    return t;
+}
+}  // namespace
+
+std::vector<std::shared_ptr<const void>> Resources::detail::LoadAll(std::type_index type, std::string_view folder,
+                                                                    std::vector<std::string>* errors) {
+    const RecordType* t = TypeOf(type, errors);
+    if (!t) return {};
+    AssetDatabase& db = AssetDatabase::Current();
+    std::vector<std::shared_ptr<const void>> out;
+    bool failed = false;
+    for (const std::string& name : db.ListFolder(folder)) {
+        std::string error;
+        bool wrongType = false;
+        std::shared_ptr<const void> r = db.LoadRecord(name, *t, error, &wrongType);
+        if (r) out.push_back(std::move(r));
+        else if (!wrongType) {
+            Report(errors, error);
+            failed = true;
+        }
+    }
+    if (failed) out.clear();
+    return out;
+}
+
+std::shared_ptr<const void> Resources::detail::Load(std::type_index type, std::string_view name,
+                                                    std::vector<std::string>* errors) {
+    const RecordType* t = TypeOf(type, errors);
+    if (!t) return nullptr;
+    std::string error;
+    std::shared_ptr<const void> r = AssetDatabase::Current().LoadRecord(name, *t, error);
+    if (!r) Report(errors, error);
+    return r;
+}
+
+TemplateRef Resources::LoadTemplate(std::string_view name, std::vector<std::string>* errors) {
+    std::string full = name.find('/') == std::string_view::npos ? "templates/" + std::string(name) : std::string(name);
+    std::string error;
+    TemplateRef ref;
+    ref.asset = AssetDatabase::Current().LoadTemplate(full, error);
+    if (!ref.asset) {
+        Report(errors, error);
+        return {};
+    }
+    ref.name = full;
+    return ref;
+}
