@@ -1,0 +1,103 @@
+#include "platform/app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool ToInt(const std::string& s, int64_t& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ToFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: boardbrawl [options]\n"
+           "  --headless            run without a window (the default where there is no display)\n"
+           "  --frames N            stop after N frames\n"
+           "  --dt SECONDS          fixed frame step of headless runs (default 0.016667)\n"
+           "  --seed N              seed of the shared random generator (default 1)\n"
+           "  --data-dir DIR        folder of the settings store and analytics\n"
+           "                        (default $XDG_DATA_HOME/boardbrawl or ~/.local/share/boardbrawl)\n"
+           "  --scene INDEX         start on this build index instead of the loading scene\n"
+           "  --ads KIND            advert service: instant, simulated or none\n"
+           "                        (default: simulated with a window, instant headless)\n"
+           "  --trace FILE          write the run's events as JSON lines\n"
+           "  --assets DIR          load assets from DIR instead of the game's own\n"
+           "  --screenshot FILE     write what the window shows as a PNG ...\n"
+           "  --at-frame N          ... at frame N (default 1)\n"
+           "  --record FILE         record the pointer of every frame\n"
+           "  --replay FILE         play a recorded pointer back instead of live input\n"
+           "  --check-assets        check every file under the asset folder and exit\n"
+           "  --help                print this and exit\n"
+           "  --version             print the version and exit\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string e) {
+        r.ok = false;
+        r.error = std::move(e);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+            o.headlessGiven = true;
+        } else if (a == "--check-assets") {
+            o.checkAssets = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--frames" || a == "--seed" || a == "--scene" || a == "--at-frame") {
+            int64_t n = 0;
+            if (!value(v) || !ToInt(v, n) || n < 0) return fail(a + " needs a whole number of 0 or more");
+            if (a == "--frames") o.frames = n;
+            else if (a == "--seed") o.seed = static_cast<uint64_t>(n);
+            else if (a == "--scene") {
+                if (n > 100000) return fail("--scene needs a build index");
+                o.scene = static_cast<int>(n);
+            } else o.atFrame = n;
+        } else if (a == "--dt") {
+            float f = 0;
+            if (!value(v) || !ToFloat(v, f) || f <= 0 || f > 1) return fail("--dt needs seconds between 0 and 1");
+            o.dt = f;
+        } else if (a == "--ads") {
+            if (!value(v) || (v != "instant" && v != "simulated" && v != "none"))
+                return fail("--ads needs instant, simulated or none");
+            o.ads = v;
+        } else if (a == "--data-dir" || a == "--trace" || a == "--assets" || a == "--screenshot" ||
+                   a == "--record" || a == "--replay") {
+            if (!value(v) || v.empty()) return fail(a + " needs a path");
+            if (a == "--data-dir") o.dataDir = v;
+            else if (a == "--trace") o.trace = v;
+            else if (a == "--assets") o.assets = v;
+            else if (a == "--screenshot") o.screenshot = v;
+            else if (a == "--record") o.record = v;
+            else o.replay = v;
+        } else {
+            return fail("unknown option " + a);
+        }
+    }
+    if (!o.record.empty() && !o.replay.empty()) return fail("--record and --replay cannot be used together");
+    return r;
+}
