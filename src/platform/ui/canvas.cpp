@@ -1,0 +1,74 @@
+#include "platform/ui/canvas.h"
+
+#include <cmath>
+
+#include "anim/base/mathf.h"
+#include "platform/core/world.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+void LayoutTree(SceneObject& o) {
+    if (auto* rt = o.GetComponent<RectTransform>()) rt->Layout();
+    for (SceneObject* c : o.children())
+        if (!c->GetComponent<Canvas>()) LayoutTree(*c);
+}
+}  // namespace
+
+void Canvas::Awake() {
+    RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt) rt = object().AddComponent<RectTransform>();
+    rect_ = rt;
+    rect_->drivenBy_ = this;
+    rect_->pivot = {0.5f, 0.5f};
+    rect_->placed_ = true;
+    if (UiSystem* ui = UiSystem::Find(world())) screenSize_ = ui->screenSize();
+    Apply();
+}
+
+void Canvas::OnEnable() {
+    // Looked up each time rather than kept: the system may go before this canvas does.
+    if (UiSystem* ui = UiSystem::Find(world())) {
+        screenSize_ = ui->screenSize();
+        ui->AddCanvas(*this);
+    }
+    Apply();
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = UiSystem::Find(world())) ui->RemoveCanvas(*this);
+}
+
+void Canvas::SetScreenSize(Vec2 pixels) {
+    if (pixels.x <= 0 || pixels.y <= 0) return;  // a minimised window keeps the last layout
+    screenSize_ = pixels;
+    Apply();
+}
+
+float Canvas::scale() const {
+    if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    // A logarithmic blend keeps a half-way match fair: doubling one side and halving the
+    // other gives the same scale.
+    float lw = std::log2(screenSize_.x / referenceResolution.x);
+    float lh = std::log2(screenSize_.y / referenceResolution.y);
+    return std::exp2(Mathf::Lerp(lw, lh, Mathf::Clamp01(matchWidthOrHeight)));
+}
+
+Vec2 Canvas::size() const {
+    float s = scale();
+    return screenSize_ / s;
+}
+
+void Canvas::Apply() {
+    RectTransform* rt = rect_.get();
+    if (!rt) return;
+    float s = scale();
+    Transform& t = transform();
+    t.SetLocalPosition({screenSize_.x * 0.5f, screenSize_.y * 0.5f, 0});
+    t.SetLocalRotation(Quat::Identity());
+    t.SetLocalScale({s, s, s});
+    rt->sizeDelta = size();
+    for (SceneObject* c : object().children())
+        if (!c->GetComponent<Canvas>()) LayoutTree(*c);
+}

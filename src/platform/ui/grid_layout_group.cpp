@@ -1,0 +1,52 @@
+#include "platform/ui/grid_layout_group.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/ui/rect_transform.h"
+
+int GridLayoutGroup::ColumnsFor(int count) const {
+    int n = std::max(1, constraintCount);
+    switch (constraint) {
+        case Constraint::FixedColumnCount: return n;
+        case Constraint::FixedRowCount: return std::max(1, (count + n - 1) / n);
+        case Constraint::Flexible: break;
+    }
+    RectTransform* rt = GetComponent<RectTransform>();
+    float width = (rt ? rt->size().x : 0) - paddingLeft - paddingRight;
+    float step = cellSize.x + spacing.x;
+    int fit = step > 0 ? static_cast<int>(std::floor((width + spacing.x) / step + 1e-4f)) : 1;
+    return std::max(1, fit);
+}
+
+void GridLayoutGroup::SetLayout() {
+    RectTransform* self = GetComponent<RectTransform>();
+    if (!self) return;
+    std::vector<RectTransform*>& cells = cells_;
+    cells.clear();
+    for (SceneObject* c : object().children())
+        if (c->activeSelf())
+            if (auto* rt = c->GetComponent<RectTransform>()) cells.push_back(rt);
+    if (cells.empty()) return;
+
+    int count = static_cast<int>(cells.size());
+    int columns = std::min(ColumnsFor(count), count);
+    int rows = (count + columns - 1) / columns;
+    Vec2 used{columns * cellSize.x + (columns - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+    Vec2 size = self->size();
+    Vec2 room{size.x - paddingLeft - paddingRight - used.x, size.y - paddingTop - paddingBottom - used.y};
+    int a = static_cast<int>(childAlignment);
+    float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;  // share of the spare room left of and above the grid
+    float startX = paddingLeft + room.x * fx, startY = paddingTop + room.y * fy;
+
+    for (int i = 0; i < count; ++i) {
+        RectTransform* rt = cells[static_cast<size_t>(i)];
+        int col = i % columns, row = i / columns;
+        float x = startX + col * (cellSize.x + spacing.x);
+        float y = startY + row * (cellSize.y + spacing.y);  // down from the top edge
+        rt->SetAnchors({0, 1}, {0, 1});
+        rt->sizeDelta = cellSize;
+        rt->SetAnchoredPosition({x + rt->pivot.x * cellSize.x, -(y + (1 - rt->pivot.y) * cellSize.y)});
+    }
+}

@@ -1,0 +1,83 @@
+#include "platform/ui/ui_image.h"
+
+#include <cmath>
+
+#include "anim/base/mathf.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_mesh_builder.h"
+
+namespace {
+struct UvRect {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // top left to bottom right
+    // Texture coordinates of a point given as fractions of the rect (y up).
+    Vec2 At(float fx, float fy) const { return {u0 + (u1 - u0) * fx, v1 + (v0 - v1) * fy}; }
+};
+}  // namespace
+
+void UiImage::Emit(UiMeshBuilder& out) {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    UiRect r = rt->rect();
+    std::shared_ptr<Image> img = sprite ? sprite->image : nullptr;
+    UvRect uv;
+    if (sprite) uv = {sprite->u0, sprite->v0, sprite->u1, sprite->v1};
+    Rgba c = drawColor();
+
+    float amount = type == Type::Filled ? Mathf::Clamp01(fillAmount) : 1.0f;
+    if (amount <= 0) return;
+    if (type == Type::Simple || amount >= 1) {
+        out.Rect(r.min, r.max(), uv.u0, uv.v0, uv.u1, uv.v1, c, img);
+        return;
+    }
+    // Linear fills cut the rect and its texture rectangle at the same fraction.
+    float f0x = 0, f1x = 1, f0y = 0, f1y = 1;
+    switch (fillMethod) {
+        case FillMethod::Horizontal:
+            if (fillOrigin == 1) f0x = 1 - amount; else f1x = amount;
+            break;
+        case FillMethod::Vertical:
+            if (fillOrigin == 1) f0y = 1 - amount; else f1y = amount;
+            break;
+        case FillMethod::Radial360:
+            EmitRadial(out, r.min, r.size, amount);
+            return;
+    }
+    Vec2 a = uv.At(f0x, f1y), b = uv.At(f1x, f0y);  // top-left and bottom-right texture points
+    out.Rect({r.min.x + r.size.x * f0x, r.min.y + r.size.y * f0y}, {r.min.x + r.size.x * f1x, r.min.y + r.size.y * f1y},
+             a.x, a.y, b.x, b.y, c, img);
+}
+
+// The sweep works in the rect's unit square (as the picture does), so a ring drawn into a
+// non-square rect still reads as a fraction of a turn. Corners are added as fan points, which
+// keeps the edges straight and the fill exact.
+void UiImage::EmitRadial(UiMeshBuilder& out, Vec2 min, Vec2 size, float amount) {
+    std::shared_ptr<Image> img = sprite ? sprite->image : nullptr;
+    UvRect uv;
+    if (sprite) uv = {sprite->u0, sprite->v0, sprite->u1, sprite->v1};
+    Rgba c = drawColor();
+    float dir = fillClockwise ? 1.0f : -1.0f;
+
+    // Point on the square's border at `turn` (0..1) from the top, as fractions 0..1 of the rect.
+    auto border = [dir](float turn) {
+        float a = turn * 2 * Mathf::PI;
+        float dx = std::sin(a) * dir, dy = std::cos(a);
+        float m = std::max(std::fabs(dx), std::fabs(dy));
+        return Vec2{0.5f + 0.5f * dx / m, 0.5f + 0.5f * dy / m};
+    };
+    auto point = [&](Vec2 f) {
+        return UiPoint{{min.x + size.x * f.x, min.y + size.y * f.y}, uv.At(f.x, f.y)};
+    };
+
+    UiPoint centre = point({0.5f, 0.5f});
+    float prev = 0;
+    // Corners sit at 1/8, 3/8, 5/8 and 7/8 of a turn from the top.
+    for (float corner : {0.125f, 0.375f, 0.625f, 0.875f, 1.0f}) {
+        float end = std::min(corner, amount);
+        if (end <= prev) break;
+        UiPoint p0 = point(border(prev)), p1 = point(border(end));
+        // Keep the winding counter-clockwise on screen for any sweep direction.
+        if (fillClockwise) out.Triangle(centre, p1, p0, c, img);
+        else out.Triangle(centre, p0, p1, c, img);
+        prev = end;
+    }
+}
