@@ -1,0 +1,79 @@
+// The asset checker over whole folders: the game's assets are clean, a broken folder reports
+// every bad file, and subsystems claim their own files.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/assets/asset_check.h"
+#include "test_types.h"
+
+namespace {
+
+struct AssetCheckTest : ::testing::Test {
+    static void SetUpTestSuite() { RegisterTestTypes(); }
+};
+
+std::string Joined(const std::vector<std::string>& errors) {
+    std::string all;
+    for (auto& e : errors) all += "\n  " + e;
+    return all;
+}
+
+TEST_F(AssetCheckTest, TheGameAssetsAndTheFixtureProjectAreClean) {
+    for (const std::string& dir : {std::string(GAME_ASSETS_DIR), TestData("project")}) {
+        SCOPED_TRACE(dir);
+        std::vector<std::string> errors;
+        EXPECT_TRUE(CheckAssets(dir, errors));
+        EXPECT_TRUE(errors.empty()) << Joined(errors);
+    }
+}
+
+TEST_F(AssetCheckTest, ABrokenFolderReportsEveryBadFile) {
+    std::vector<std::string> claimed;
+    RegisterAssetCheck("physics.json", [&](const std::string& path, std::vector<std::string>& errors) {
+        claimed.push_back(path);
+        errors.push_back(path + ": $.layers: expected a list");
+    });
+    std::vector<std::string> errors;
+    EXPECT_FALSE(CheckAssets(TestData("broken"), errors));
+    RegisterAssetCheck("physics.json", nullptr);
+
+    const char* expected[] = {
+        "build.json: $.scenes[1]: no scene file",
+        "scenes/bad_scene.json: $.objects[1].components[0].count: expected a whole number",
+        "scenes/bad_scene.json: $.settings.weather: no subsystem reads",
+        "SkinDatas/bad_record.json: $.prize: unknown field",
+        "mystery.json: $: not a template",
+        "physics.json: $.layers: expected a list",
+        "templates/unknown_field.json: $.root.children[0].components[0].colour",
+        "templates/wrong_type.json: $.root.components[0].count",
+        "templates/dangling_ref.json: $.root.children[0].components[0].target",
+        "templates/unknown_component.json: $.root.components[1].type",
+        "templates/missing_asset.json: $.root.components[0].spawn",
+        "templates/cycle_b.json: $.root.children[0]: template cycle",
+        "templates/not_json.json: line 1",
+        "templates/bad_layer.json: $.root.layer",
+    };
+    for (const char* e : expected) {
+        bool found = std::any_of(errors.begin(), errors.end(), [&](const std::string& line) { return line.find(e) != std::string::npos; });
+        EXPECT_TRUE(found) << "missing: " << e << "\nerrors:" << Joined(errors);
+    }
+    EXPECT_EQ(claimed, std::vector<std::string>{TestData("broken") + "/physics.json"});
+    EXPECT_TRUE(std::none_of(errors.begin(), errors.end(), [](const std::string& l) {
+        return l.find("notes.txt") != std::string::npos || l.find("leaf_ok") != std::string::npos;
+    })) << Joined(errors);
+}
+
+TEST_F(AssetCheckTest, AMissingBuildListOrFolderIsAnError) {
+    TempAssets dir(std::map<std::string, std::string>{{"scenes/only.json", R"({"objects": []})"}});
+    std::vector<std::string> errors;
+    EXPECT_FALSE(CheckAssets(dir.root(), errors));
+    ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+    EXPECT_NE(errors[0].find("build.json: the build list is missing"), std::string::npos);
+    errors.clear();
+    EXPECT_FALSE(CheckAssets(dir.root() + "/nothing_here", errors));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Records by folder and by name: file-name order, other record types skipped, shared
+// read-only records, asset references inside records, and whole-call failure on a bad file.
+
+#include <gtest/gtest.h>
+
+#include "platform/assets/asset_database.h"
+#include "platform/assets/resources.h"
+#include "test_types.h"
+
+namespace {
+
+struct ResourcesTest : ::testing::Test {
+    static void SetUpTestSuite() { RegisterTestTypes(); }
+};
+
+TEST_F(ResourcesTest, LoadAllReadsAFolderInFileNameOrder) {
+    AssetDatabase db(TestData("project"));
+    std::vector<std::string> errors;
+    auto skins = Resources::LoadAll<TestSkin>("SkinDatas", &errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(skins.size(), 3u);
+    EXPECT_EQ(skins[0]->identifier, "wizard");  // 10_wizard, a_crown, b_cap; c_note is a TestBonus
+    EXPECT_EQ(skins[1]->identifier, "crown");
+    EXPECT_EQ(skins[2]->identifier, "cap");
+    EXPECT_EQ(skins[0]->price, 0);  // unset fields keep the type's defaults
+    EXPECT_EQ(skins[2]->price, 200);
+    EXPECT_FALSE(skins[2]->hat);
+    ASSERT_TRUE(skins[1]->hat);
+    EXPECT_EQ(skins[1]->hat.get(), Resources::LoadTemplate("leaf").get());
+
+    // Shared: a second read hands out the same records; by name too.
+    auto again = Resources::LoadAll<TestSkin>("SkinDatas");
+    EXPECT_EQ(again[1].get(), skins[1].get());
+    EXPECT_EQ(Resources::Load<TestSkin>("SkinDatas/a_crown").get(), skins[1].get());
+    auto bonuses = Resources::LoadAll<TestBonus>("SkinDatas");
+    ASSERT_EQ(bonuses.size(), 1u);
+    EXPECT_EQ(bonuses[0]->text, "not a skin");
+
+    EXPECT_TRUE(Resources::LoadAll<TestSkin>("NoSuchFolder").empty());
+}
+
+TEST_F(ResourcesTest, BadRecordsFailTheWholeLoad) {
+    AssetDatabase db(TestData("broken"));
+    std::vector<std::string> errors;
+    EXPECT_TRUE(Resources::LoadAll<TestSkin>("SkinDatas", &errors).empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("SkinDatas/bad_record.json: $.prize: unknown field of TestSkin"), std::string::npos) << errors[0];
+
+    errors.clear();
+    EXPECT_EQ(Resources::Load<TestBonus>("SkinDatas/bad_record", &errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("a TestSkin record, not TestBonus"), std::string::npos) << errors[0];
+    errors.clear();
+    EXPECT_EQ(Resources::Load<TestSkin>("SkinDatas/none", &errors), nullptr);
+    EXPECT_FALSE(Resources::LoadTemplate("Ending", &errors));
+    EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(ResourcesTest, TheCurrentDatabaseIsTheLatestAlive) {
+    AssetDatabase game(TestData("project"));
+    {
+        AssetDatabase mod(TestData("broken"));
+        EXPECT_EQ(&AssetDatabase::Current(), &mod);
+        EXPECT_FALSE(Resources::LoadTemplate("leaf"));
+    }
+    EXPECT_EQ(&AssetDatabase::Current(), &game);
+    EXPECT_TRUE(Resources::LoadTemplate("leaf"));
+}
+
+}  // namespace

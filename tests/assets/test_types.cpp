@@ -1,0 +1,77 @@
+#include "test_types.h"
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/assets/asset_check.h"
+#include "platform/assets/record_registry.h"
+#include "platform/assets/scene_settings.h"
+#include "platform/core/world.h"
+
+std::vector<std::string> g_probeLog;
+float g_testFog = -1;
+
+void Probe::Awake() {
+    g_probeLog.push_back(label + ".Awake objects=" + std::to_string(world().objectCount()) +
+                         " target=" + (target ? target->name() : std::string("null")));
+}
+
+void Probe::OnDestroy() { g_probeLog.push_back(label + ".OnDestroy"); }
+
+void SetTestLayers(World& world) {
+    std::array<std::string, 32> names;
+    names[0] = "Default";
+    names[20] = "Grabable";
+    world.SetLayerNames(names);
+}
+
+void RegisterTestTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ComponentRegistry::Get()
+        .Register<Probe>("Probe")
+        .Field("label", &Probe::label)
+        .Field("count", &Probe::count)
+        .Field("speed", &Probe::speed)
+        .Field("target", &Probe::target)
+        .Field("other", &Probe::other)
+        .Field("spawn", &Probe::spawn);
+    RecordRegistry::Get()
+        .Register<TestSkin>("TestSkin")
+        .Field("identifier", &TestSkin::identifier)
+        .Field("price", &TestSkin::price)
+        .Field("hat", &TestSkin::hat);
+    RecordRegistry::Get().Register<TestBonus>("TestBonus").Field("text", &TestBonus::text);
+    SceneSettings::Get().Register(
+        "testFog", SceneSetting{[](const Json& v, LoadContext& c) {
+                                    if (v.is_number()) return true;
+                                    c.Error("expected a number");
+                                    return false;
+                                },
+                                [](World&, const Json& v) { g_testFog = v.get<float>(); }});
+    RegisterAssetCheckSetup(SetTestLayers);
+}
+
+std::string TestData(const std::string& folder) { return std::string(ASSETS_TEST_DATA) + "/" + folder; }
+
+TempAssets::TempAssets(const std::map<std::string, std::string>& files) {
+    static int counter = 0;
+    root_ = (std::filesystem::temp_directory_path() /
+             ("bb_assets_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
+                .string();
+    std::filesystem::create_directories(root_);
+    for (auto& [file, text] : files) Write(file, text);
+}
+
+TempAssets::~TempAssets() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+void TempAssets::Write(const std::string& file, const std::string& text) const {
+    std::filesystem::path p = std::filesystem::path(root_) / file;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
