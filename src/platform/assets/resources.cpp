@@ -9,6 +9,13 @@ void Report(std::vector<std::string>* errors, const std::string& message) {
     if (errors) errors->push_back(message);
 }
 
+// The current database, or null with a message (a program that made none has no assets).
+AssetDatabase* Database(std::vector<std::string>* errors) {
+    AssetDatabase* db = AssetDatabase::CurrentOrNull();
+    if (!db) Report(errors, "Resources: no asset database is open");
+    return db;
+}
+
 const RecordType* TypeOf(std::type_index type, std::vector<std::string>* errors) {
     const RecordType* t = RecordRegistry::Get().Find(type);
     if (!t) Report(errors, std::string("Resources: the record type ") + type.name() + " was never registered");
@@ -19,14 +26,14 @@ const RecordType* TypeOf(std::type_index type, std::vector<std::string>* errors)
 std::vector<std::shared_ptr<const void>> Resources::detail::LoadAll(std::type_index type, std::string_view folder,
                                                                     std::vector<std::string>* errors) {
     const RecordType* t = TypeOf(type, errors);
-    if (!t) return {};
-    AssetDatabase& db = AssetDatabase::Current();
+    AssetDatabase* db = Database(errors);
+    if (!t || !db) return {};
     std::vector<std::shared_ptr<const void>> out;
     bool failed = false;
-    for (const std::string& name : db.ListFolder(folder)) {
+    for (const std::string& name : db->ListFolder(folder)) {
         std::string error;
         bool wrongType = false;
-        std::shared_ptr<const void> r = db.LoadRecord(name, *t, error, &wrongType);
+        std::shared_ptr<const void> r = db->LoadRecord(name, *t, error, &wrongType);
         if (r) out.push_back(std::move(r));
         else if (!wrongType) {
             Report(errors, error);
@@ -40,18 +47,21 @@ std::vector<std::shared_ptr<const void>> Resources::detail::LoadAll(std::type_in
 std::shared_ptr<const void> Resources::detail::Load(std::type_index type, std::string_view name,
                                                     std::vector<std::string>* errors) {
     const RecordType* t = TypeOf(type, errors);
-    if (!t) return nullptr;
+    AssetDatabase* db = Database(errors);
+    if (!t || !db) return nullptr;
     std::string error;
-    std::shared_ptr<const void> r = AssetDatabase::Current().LoadRecord(name, *t, error);
+    std::shared_ptr<const void> r = db->LoadRecord(name, *t, error);
     if (!r) Report(errors, error);
     return r;
 }
 
 TemplateRef Resources::LoadTemplate(std::string_view name, std::vector<std::string>* errors) {
     std::string full = name.find('/') == std::string_view::npos ? "templates/" + std::string(name) : std::string(name);
+    AssetDatabase* db = Database(errors);
+    if (!db) return {};
     std::string error;
     TemplateRef ref;
-    ref.asset = AssetDatabase::Current().LoadTemplate(full, error);
+    ref.asset = db->LoadTemplate(full, error);
     if (!ref.asset) {
         Report(errors, error);
         return {};
