@@ -40,8 +40,11 @@ void RectTransform::Layout() {
     Vec2 ref = AnchorReference();
     Vec3 lp = transform().localPosition();
     if (!placed_) {
-        lp.x = ref.x + designAnchoredPosition_.x;
-        lp.y = ref.y + designAnchoredPosition_.y;
+        // A copy spawned at a screen point is placed before it wakes; it keeps that place.
+        if (lp.x == 0 && lp.y == 0) {
+            lp.x = ref.x + designAnchoredPosition_.x;
+            lp.y = ref.y + designAnchoredPosition_.y;
+        }
         placed_ = true;
     } else if (ref != appliedReference_) {
         lp.x += ref.x - appliedReference_.x;

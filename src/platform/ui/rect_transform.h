@@ -13,8 +13,10 @@
 // size) it shifts the local position by the change, so the anchored position stays as it was
 // and an element anchored top-right stays top-right.
 //
-// The designer value "anchoredPosition" is applied once, when the component wakes. A spawner
-// that places a copy at a screen point does so after the copy has woken, as usual.
+// The designer value "anchoredPosition" is applied once, when the component wakes, to a rect
+// whose Transform still sits at its parent's origin. A rect already placed by then (a copy
+// spawned at a screen point, or an object "position" in its data) keeps its place, and its
+// anchored position is read back from it.
 
 #include "anim/base/vec.h"
 #include "platform/core/component.h"

@@ -77,7 +77,7 @@ void RegisterUiComponents() {
     r.Register<UiImage>("UiImage")
         .Field("color", &UiImage::color)
         .Field("raycastTarget", &UiImage::raycastTarget)
-        .Field("type", &UiImage::type)
+        .Field("imageType", &UiImage::imageType)
         .Field("fillMethod", &UiImage::fillMethod)
         .Field("fillAmount", &UiImage::fillAmount)
         .Field("fillOrigin", &UiImage::fillOrigin)

@@ -23,9 +23,9 @@ void UiImage::Emit(UiMeshBuilder& out) {
     if (sprite) uv = {sprite->u0, sprite->v0, sprite->u1, sprite->v1};
     Rgba c = drawColor();
 
-    float amount = type == Type::Filled ? Mathf::Clamp01(fillAmount) : 1.0f;
+    float amount = imageType == Type::Filled ? Mathf::Clamp01(fillAmount) : 1.0f;
     if (amount <= 0) return;
-    if (type == Type::Simple || amount >= 1) {
+    if (imageType == Type::Simple || amount >= 1) {
         out.Rect(r.min, r.max(), uv.u0, uv.v0, uv.u1, uv.v1, c, img);
         return;
     }

@@ -19,8 +19,8 @@ public:
 
     /// Picture to draw; null draws plain `color`.
     std::shared_ptr<const Sprite> sprite;
-    /// Simple draws the whole rect; Filled draws `fillAmount` of it.
-    Type type = Type::Simple;
+    /// Simple draws the whole rect; Filled draws `fillAmount` of it ("imageType" in data: "type" names the component).
+    Type imageType = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     /// Part drawn with the Filled type, 0..1.
     float fillAmount = 1;
