@@ -34,8 +34,8 @@ public:
     virtual ~LoadContext() = default;
     /// Records an error at the current JSON path (with `sub` appended when given).
     virtual void Error(std::string_view message) = 0;
-    /// Resolves a path of child names ("Body/Chest") relative to the object being loaded, after
-    /// the tree is built. `assign` receives the found object or null, and reports its own error.
+    /// Resolves a path of child names ("Body/Chest") from the root of the tree being loaded,
+    /// after the whole tree is built. `assign` receives the found object or null, and reports its own error.
     virtual void DeferRef(std::string path, std::function<bool(SceneObject* found)> assign) = 0;
     /// The JSON path currently read, for messages.
     virtual std::string Path() const = 0;
@@ -187,14 +187,13 @@ struct FieldCodec<Ref<T>> {
         }
         std::string path = j["ref"].get<std::string>();
         Ref<T>* target = &v;
-        std::string where = c.Path();
-        c.DeferRef(path, [target, path, where, &c](SceneObject* found) {
-            if (!found) { c.Error("no object at \"" + path + "\" (in " + where + ")"); return false; }
+        c.DeferRef(path, [target, path, &c](SceneObject* found) {
+            if (!found) { c.Error("no object at \"" + path + "\""); return false; }
             if constexpr (std::is_same_v<T, SceneObject>) {
                 *target = found;
             } else {
                 T* comp = found->GetComponent<T>();
-                if (!comp) { c.Error("object \"" + path + "\" has no such component (in " + where + ")"); return false; }
+                if (!comp) { c.Error("object \"" + path + "\" has no such component"); return false; }
                 *target = comp;
             }
             return true;
