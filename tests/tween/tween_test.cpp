@@ -300,7 +300,7 @@ TEST_F(TweenTest, RunningTweensAllocateNothingPerFrame) {
     }
     Run(0.5f);  // first updates read their start values
     AllocCounter::Start();
-    delete new int(1);
+    ::operator delete(::operator new(16));  // a call the compiler may not leave out
     ASSERT_EQ(AllocCounter::Stop(), 1) << "the counter sees allocations";
     AllocCounter::Start();
     Run(3.0f);
