@@ -1,0 +1,39 @@
+#pragma once
+// The shared materials of the project, by name, read from data (assets/materials.json):
+//   {"walls": {"color": "#6E7B8B", "emission": [0, 0, 0], "transparent": false}, ...}
+// Every renderer that names "walls" holds the same material, so a level recolours its walls
+// once. Colours are [r, g, b], [r, g, b, a] (0..1, above 1 allowed) or "#RRGGBB[AA]".
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/render/material.h"
+
+class MaterialLibrary {
+public:
+    /// The library designer data resolves names in.
+    static MaterialLibrary& Global();
+
+    /// Adds every material of a JSON object; on any error nothing is added and `error` names
+    /// the source and the entry.
+    bool Load(const nlohmann::json& j, std::string_view source, std::string& error);
+    bool LoadFile(const std::string& path, std::string& error);
+    /// Adds or replaces one material under its name.
+    void Add(std::shared_ptr<Material> m);
+    /// The shared material of that name, or null.
+    std::shared_ptr<Material> Find(std::string_view name) const;
+    void Clear() { materials_.clear(); }
+    size_t size() const { return materials_.size(); }
+
+    /// One material from its JSON description; null with `error` set when malformed.
+    static std::shared_ptr<Material> ParseMaterial(std::string_view name, const nlohmann::json& j, std::string& error);
+    /// A colour from [r, g, b(, a)] or "#RRGGBB[AA]".
+    static bool ParseColor(const nlohmann::json& j, Rgba& out);
+
+private:
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+};

@@ -1,0 +1,43 @@
+#include "platform/render/render_settings.h"
+
+#include "platform/render/material_library.h"
+
+void RenderSettings::Reset() {
+    ambientLight = {0.55f, 0.57f, 0.62f, 1};
+    fog = false;
+    fogColor = {0.75f, 0.82f, 0.9f, 1};
+    fogStartDistance = 20;
+    fogEndDistance = 80;
+    sunDirection = {0.35f, -0.8f, 0.45f};
+    sunColor = {0.65f, 0.63f, 0.6f, 1};
+}
+
+bool RenderSettings::Apply(const nlohmann::json& s, std::string& error) {
+    if (!s.is_object()) { error = "settings: expected an object"; return false; }
+    Rgba ambient = ambientLight, fc = fogColor;
+    bool on = fog;
+    float start = fogStartDistance, end = fogEndDistance;
+    if (s.contains("ambientLight") && !MaterialLibrary::ParseColor(s["ambientLight"], ambient)) {
+        error = "settings.ambientLight: expected a colour";
+        return false;
+    }
+    if (s.contains("fogColor") && !MaterialLibrary::ParseColor(s["fogColor"], fc)) {
+        error = "settings.fogColor: expected a colour";
+        return false;
+    }
+    if (s.contains("fog")) {
+        if (!s["fog"].is_boolean()) { error = "settings.fog: expected true or false"; return false; }
+        on = s["fog"].get<bool>();
+    }
+    for (auto [key, target] : {std::pair{"fogStartDistance", &start}, std::pair{"fogEndDistance", &end}}) {
+        if (!s.contains(key)) continue;
+        if (!s[key].is_number()) { error = std::string("settings.") + key + ": expected a number"; return false; }
+        *target = s[key].get<float>();
+    }
+    ambientLight = ambient;
+    fogColor = fc;
+    fog = on;
+    fogStartDistance = start;
+    fogEndDistance = end;
+    return true;
+}

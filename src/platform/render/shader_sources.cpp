@@ -1,0 +1,121 @@
+#include "platform/render/shader_sources.h"
+
+namespace shaders {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEmission;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    // The inverse transpose keeps normals right under non-uniform scale.
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vColor = aColor * iColor;
+    vEmission = iEmission.rgb;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmission;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;        // start, end, on (0 or 1)
+uniform float uOpaque;    // 1: write alpha 1
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 c = vColor.rgb * (uAmbient + uLightColor * diffuse) + vEmission;
+    float dist = length(vWorld - uCameraPos);
+    float keep = uFog.z > 0.5 ? clamp((uFog.y - dist) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0) : 1.0;
+    c = mix(uFogColor, c, keep);
+    oColor = vec4(c, mix(vColor.a, 1.0, uOpaque));
+}
+)";
+
+const char* const kSpriteVertex = R"(
+layout(location = 0) in vec2 aCorner;   // -0.5..0.5
+layout(location = 1) in vec3 iCenter;
+layout(location = 2) in vec3 iAxisX;
+layout(location = 3) in vec3 iAxisY;
+layout(location = 4) in vec4 iColor;
+layout(location = 5) in vec4 iUv;       // u0, v0 (top left), u1, v1 (bottom right)
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec3 world = iCenter + iAxisX * aCorner.x + iAxisY * aCorner.y;
+    vWorld = world;
+    vUv = vec2(mix(iUv.x, iUv.z, aCorner.x + 0.5), mix(iUv.w, iUv.y, aCorner.y + 0.5));
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    float dist = length(vWorld - uCameraPos);
+    float keep = uFog.z > 0.5 ? clamp((uFog.y - dist) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0) : 1.0;
+    oColor = vec4(mix(uFogColor, c.rgb, keep), c.a);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;  // pixels from the bottom left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uAlphaFromRed;
+out vec4 oColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    if (uAlphaFromRed > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    oColor = t * vColor;
+}
+)";
+
+}  // namespace shaders

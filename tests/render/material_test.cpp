@@ -1,0 +1,165 @@
+// Shared materials and per-renderer copies, the material library, and designer data.
+
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "platform/render/material_library.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_components.h"
+#include "platform/render/sprite_library.h"
+
+namespace {
+// Collects errors the way the scene loader reports them.
+class TestContext : public LoadContext {
+public:
+    void Error(std::string_view m) override { errors.push_back(Path() + ": " + std::string(m)); }
+    void DeferRef(std::string, std::function<bool(SceneObject*)>) override {}
+    std::string Path() const override {
+        std::string p;
+        for (auto& s : path_) p += "/" + s;
+        return p;
+    }
+    std::vector<std::string> errors;
+};
+}  // namespace
+
+TEST(Material, SharedMaterialsRecolourEveryHolderAndInstancesOnlyTheirOwn) {
+    World world;
+    auto walls = std::make_shared<Material>("walls", Rgba::White());
+    std::vector<MeshRenderer*> rs;
+    for (int i = 0; i < 3; ++i) {
+        rs.push_back(world.CreateObject("wall")->AddComponent<MeshRenderer>());
+        rs.back()->SetSharedMaterial(walls);
+    }
+    rs[0]->sharedMaterial()->SetColor(Material::kBaseColor, Rgba::Red());
+    for (auto* r : rs) EXPECT_EQ(r->drawnMaterial()->color(), Rgba::Red()) << "shared: one recolour for all";
+    EXPECT_FALSE(rs[0]->hasInstance()) << "sharedMaterial() makes no copy";
+
+    rs[1]->material()->SetColor(Material::kEmissionColor, {2, 1.5f, 0, 1});
+    EXPECT_TRUE(rs[1]->hasInstance());
+    EXPECT_EQ(rs[1]->material().get(), rs[1]->material().get()) << "one copy, made once";
+    EXPECT_EQ(rs[1]->drawnMaterial()->emission(), Rgba(2, 1.5f, 0, 1)) << "emission above 1 is kept";
+    EXPECT_EQ(walls->emission(), Rgba::Black()) << "the shared material is untouched";
+    EXPECT_EQ(rs[1]->drawnMaterial()->color(), Rgba::Red()) << "the copy starts from the shared values";
+
+    rs[1]->SetSharedMaterial(walls);
+    EXPECT_FALSE(rs[1]->hasInstance()) << "assigning a material drops the copy";
+    EXPECT_EQ(walls->GetColor("_Unknown"), Rgba::Clear());
+}
+
+TEST(MaterialLibrary, LoadsNamedMaterialsAndRejectsBadDataWhole) {
+    MaterialLibrary lib;
+    std::string error;
+    ASSERT_TRUE(lib.Load(nlohmann::json::parse(R"({
+        "walls": {"color": "#6E7B8B"},
+        "glow": {"color": [1, 1, 1], "emission": [3, 0, 0]},
+        "field": {"color": [0.5, 0.7, 1, 0.17], "transparent": true}})"), "materials.json", error)) << error;
+    EXPECT_EQ(lib.Find("walls")->color(), Rgba::FromBytes(0x6E, 0x7B, 0x8B));
+    EXPECT_EQ(lib.Find("glow")->emission().r, 3);
+    EXPECT_TRUE(lib.Find("field")->transparent());
+    EXPECT_EQ(lib.Find("missing"), nullptr);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"ok": {}, "x": {"color": "red"}})", "x.color"},
+        {R"({"x": {"colour": [1, 1, 1]}})", "unknown field \"colour\""},
+        {R"({"x": {"transparent": 1}})", "x.transparent"},
+        {R"({"x": {"emission": [1, 1]}})", "x.emission"},
+    };
+    for (auto [text, expected] : bad) {
+        MaterialLibrary fresh;
+        std::string e;
+        EXPECT_FALSE(fresh.Load(nlohmann::json::parse(text), "materials.json", e)) << text;
+        EXPECT_NE(e.find("materials.json"), std::string::npos) << e;
+        EXPECT_NE(e.find(expected), std::string::npos) << e;
+        EXPECT_EQ(fresh.size(), 0u) << "nothing half-loaded";
+    }
+}
+
+TEST(RenderComponents, DesignerFieldsReadNamedMaterialsShapesAndBursts) {
+    RegisterRenderComponents();
+    RegisterRenderComponents();
+    MaterialLibrary::Global().Add(std::make_shared<Material>("walls", Rgba::Blue()));
+    const ComponentType* mr = ComponentRegistry::Get().Find("MeshRenderer");
+    ASSERT_NE(mr, nullptr);
+    World world;
+    auto* r = static_cast<MeshRenderer*>(mr->add(*world.CreateObject("hat")));
+    TestContext ctx;
+    EXPECT_TRUE(mr->FindField("material")->read(*r, "walls", ctx));
+    EXPECT_EQ(r->sharedMaterial(), MaterialLibrary::Global().Find("walls"));
+    EXPECT_TRUE(mr->FindField("parts")->read(*r, nlohmann::json::parse(R"([
+        {"shape": "cylinder", "size": [0.5, 0.05, 0.5], "color": "#202020"},
+        {"shape": "cylinder", "size": [0.3, 0.3, 0.3], "center": [0, 0.15, 0], "color": [0.8, 0.1, 0.1]}])"), ctx));
+    EXPECT_TRUE(ctx.errors.empty());
+    ASSERT_EQ(r->parts.size(), 2u);
+    EXPECT_GT(r->mesh()->vertices.size(), 0u);
+    EXPECT_NEAR(r->mesh()->boundsMax().y, 0.3f, 1e-4f) << "the crown stands on the brim";
+
+    EXPECT_FALSE(mr->FindField("material")->read(*r, "nope", ctx));
+    EXPECT_FALSE(mr->FindField("parts")->read(*r, nlohmann::json::parse(R"([{"shape": "torus"}])"), ctx));
+    EXPECT_FALSE(mr->FindField("parts")->read(*r, nlohmann::json::parse(R"([{"shape": "box", "radius": 1}])"), ctx));
+    ASSERT_EQ(ctx.errors.size(), 3u);
+    EXPECT_NE(ctx.errors[0].find("nope"), std::string::npos);
+    EXPECT_NE(ctx.errors[1].find("torus"), std::string::npos);
+    EXPECT_NE(ctx.errors[2].find("radius"), std::string::npos) << ctx.errors[2];
+
+    const ComponentType* ps = ComponentRegistry::Get().Find("ParticleSystem");
+    ASSERT_NE(ps, nullptr);
+    auto* p = static_cast<ParticleSystem*>(ps->add(*world.CreateObject("fx")));
+    EXPECT_TRUE(ps->FindField("bursts")->read(*p, nlohmann::json::parse("[[0, 12], [0.5, 4]]"), ctx));
+    EXPECT_EQ(p->bursts.size(), 2u);
+    EXPECT_FALSE(ps->FindField("bursts")->read(*p, nlohmann::json::parse("[[0, -1]]"), ctx));
+    EXPECT_NE(ps->FindMethod("Play"), nullptr);
+    MaterialLibrary::Global().Clear();
+}
+
+TEST(ParticleSystem, BurstsLiveTheirLifetimeFallAndLeaveTheGameRandomAlone) {
+    World reference;  // same seed, no effects
+    World world;
+    auto* p = world.CreateObject("fx")->AddComponent<ParticleSystem>();
+    p->playOnAwake = false;
+    p->bursts = {{0, 20}, {0.5f, 5}};
+    p->duration = 1;
+    p->startLifetime = 0.6f;
+    p->variation = 0;
+    p->startSpeed = 0;
+    p->gravityModifier = 1;
+    p->startColor = {1, 0.5f, 0, 1};
+    p->Play();
+    EXPECT_TRUE(p->isPlaying());
+    EXPECT_EQ(p->particles().size(), 20u);
+    EXPECT_EQ(p->particles()[0].color, Rgba(1, 0.5f, 0, 1)) << "the start colour";
+    for (int i = 0; i < 30; ++i) p->Simulate(1 / 60.0f);
+    EXPECT_EQ(p->particles().size(), 25u) << "the second burst at 0.5 s";
+    EXPECT_LT(p->particles()[0].position.y, -0.5f * 9.81f * 0.25f * 0.9f) << "gravity pulls them down";
+    for (int i = 0; i < 60; ++i) p->Simulate(1 / 60.0f);
+    EXPECT_FALSE(p->isPlaying()) << "a cycle that does not loop ends";
+    EXPECT_TRUE(p->particles().empty()) << "each particle dies after its lifetime";
+    EXPECT_EQ(world.random().NextU32(), reference.random().NextU32()) << "effects draw from their own generator";
+}
+
+TEST(SpriteLibrary, EveryNamedSpriteIsPaintedWithShapeAndClearSurroundings) {
+    for (const std::string& name : SpriteLibrary::Names()) {
+        SCOPED_TRACE(name);
+        auto s = SpriteLibrary::Get().Find(name);
+        ASSERT_NE(s, nullptr);
+        ASSERT_NE(s->image, nullptr);
+        int opaque = 0, clear = 0;
+        const Image& img = *s->image;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                float a = img.GetPixel(x, y).a;
+                opaque += a > 0.9f;
+                clear += a < 0.01f;
+            }
+        EXPECT_GT(opaque + clear / 4, 0);
+        if (name != "square") {
+            EXPECT_GT(clear, img.width()) << "the corners are see-through";
+        }
+        if (name.rfind("emoji_", 0) == 0) {
+            img.SavePng("/tmp/sprite_" + name + ".png");
+            EXPECT_GT(opaque, img.width() * img.height() / 3) << "a face fills most of its picture";
+        }
+    }
+    EXPECT_EQ(SpriteLibrary::Get().Find("nothing"), nullptr);
+}
