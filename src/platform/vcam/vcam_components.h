@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers VirtualCamera and CameraBrain with their designer fields (idempotent).
+void RegisterVcamComponents();

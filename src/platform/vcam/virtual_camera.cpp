@@ -1,0 +1,65 @@
+#include "platform/vcam/virtual_camera.h"
+
+#include <cmath>
+
+#include "anim/base/mathf.h"
+#include "platform/core/world.h"
+#include "platform/vcam/camera_noise.h"
+#include "platform/vcam/vcam_system.h"
+
+namespace {
+// exp(-k) = 0.01: a damping time closes 99 % of the gap.
+constexpr float kDampK = 4.60517f;
+
+float DampShare(float dampTime, float dt) { return dampTime > 0 ? 1 - std::exp(-kDampK * dt / dampTime) : 1; }
+}  // namespace
+
+void VirtualCamera::OnEnable() {
+    system_ = VcamSystem::Of(world());
+    if (system_) enableOrder_ = system_->Add(*this);
+    hasState_ = false;
+}
+
+void VirtualCamera::OnDisable() {
+    if (system_) system_->Remove(*this);
+    system_ = nullptr;
+}
+
+void VirtualCamera::UpdateState(float dt, float aspect) {
+    const uint64_t frame = world().time().frameCount;
+    if (hasState_ && frame == lastFrame_) return;
+    lastFrame_ = frame;
+
+    const Quat rot = Quat::Euler(pitch, yaw, 0);
+    if (SceneObject* target = follow.get()) {
+        const float tanV = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+        const float d = cameraDistance;
+        // The tracked point in camera space sits d ahead, shifted to its place in the viewport.
+        const Vec3 inView{(screenPosition.x - 0.5f) * 2 * d * tanV * aspect, (screenPosition.y - 0.5f) * 2 * d * tanV, d};
+        const Vec3 desired = target->transform.position() + trackedOffset - rot * inView;
+        if (!hasState_ || damping == Vec3{}) {
+            framed_ = desired;
+        } else {
+            Vec3 gap = rot.Inverse() * (desired - framed_);
+            gap = {gap.x * DampShare(damping.x, dt), gap.y * DampShare(damping.y, dt), gap.z * DampShare(damping.z, dt)};
+            framed_ += rot * gap;
+        }
+    } else if (!placed_) {
+        framed_ = transform().position();  // nothing framed yet: start where the object stands
+    }
+    placed_ = true;
+    hasState_ = true;
+
+    noiseTime_ += static_cast<double>(dt) * noiseFrequency;
+    state_.position = framed_;
+    state_.rotation = rot;
+    state_.fieldOfView = fieldOfView;
+    if (noiseAmplitudeGain != 0) {
+        const auto seed = static_cast<uint32_t>(noiseSeed);
+        auto n = [&](uint32_t channel) { return CameraNoise::Sample(seed, channel, noiseTime_) * noiseAmplitudeGain; };
+        const Vec3 shift{n(0) * noisePositionAmplitude.x, n(1) * noisePositionAmplitude.y, n(2) * noisePositionAmplitude.z};
+        const Vec3 turn{n(3) * noiseRotationAmplitude.x, n(4) * noiseRotationAmplitude.y, n(5) * noiseRotationAmplitude.z};
+        state_.position = framed_ + rot * shift;
+        state_.rotation = rot * Quat::Euler(turn);
+    }
+}
