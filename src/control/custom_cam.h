@@ -9,7 +9,7 @@
 #include "anim/base/rgba.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/tween/tweens.h"
+#include "platform/tween/tween.h"
 
 class Camera;
 class VirtualCamera;
@@ -23,6 +23,14 @@ public:
     Ref<VirtualCamera> vCam;
     /// The camera that renders the scene; other components project world points through it.
     Ref<Camera> camera;
+    /// The virtual camera whose noise stage shakes (its amplitude gain is the shake strength);
+    /// `vCam` itself, taken when created.
+    Ref<VirtualCamera> noiseStage;
+    /// The virtual camera whose framing stage zooms (its camera distance, metres); `vCam`
+    /// itself, taken when created.
+    Ref<VirtualCamera> framingStage;
+    /// The running distance tween, if any.
+    Tween cameraDistanceTween;
 
     void Awake() override;
 
@@ -42,6 +50,3 @@ public:
     /// Sets the rendering camera's background colour.
     void SetBackgroundColor(Rgba color);
 };
-
-/// Registers the control components with their designer fields and operations (idempotent).
-void RegisterControlComponents();
