@@ -10,7 +10,8 @@
 // A sequence is built before its first update; after that it can only be steered (killed,
 // paused). Nested tweens read their start values when the sequence first reaches them, so a
 // tween appended after another starts from where that one ended. A restarting loop puts the
-// nested tweens back to their start values; a back-and-forth loop plays the timeline backwards.
+// nested tweens back to their start values; a back-and-forth loop plays the timeline backwards;
+// a cumulative loop type plays a sequence like a restarting one.
 // The sequence ends quietly when the target of any tween inside it is destroyed. Its own ease
 // is not used: the timeline always runs at an even pace.
 
