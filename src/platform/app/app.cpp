@@ -1,5 +1,6 @@
 #include "platform/app/app.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +15,25 @@
 #include "platform/assets/scene_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/input_system.h"
+#include "platform/input/pointer_recording.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_components.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/window.h"
+#include "platform/render/window_loop.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/ad_service_factory.h"
 #include "platform/services/null_haptics.h"
 #include "platform/services/services.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/settings_store.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/ui_components.h"
+#include "platform/ui/ui_system.h"
+#include "platform/vcam/vcam_components.h"
+#include "platform/vcam/vcam_system.h"
 
 namespace {
 
@@ -32,10 +46,33 @@ bool HasDisplay() {
     return (d && *d) || (w && *w);
 }
 
+// Hands the frame's input to the UI: the pointer for taps, the screen size for the canvases.
+class UiInputBridge final : public WorldSystem {
+public:
+    UiInputBridge(InputSystem& input, UiSystem& ui) : input_(input), ui_(ui) {}
+    void BeginFrame() override {
+        const InputState& s = input_.state();
+        Vec2 size{static_cast<float>(s.width()), static_cast<float>(s.height())};
+        if (size.x != size_.x || size.y != size_.y) {
+            size_ = size;
+            ui_.SetScreenSize(size);
+        }
+        ui_.SetPointer(UiPointer{s.pointerHeld(), s.pointerDown(), s.pointerUp(), s.pointer()});
+    }
+
+private:
+    InputSystem& input_;
+    UiSystem& ui_;
+    Vec2 size_{-1, -1};
+};
+
 }  // namespace
 
 void RegisterAllTypes() {
     RegisterAnimComponents();
+    RegisterRenderComponents();
+    RegisterUiComponents();
+    RegisterVcamComponents();
 }
 
 int App::CheckAssetsAndExit() {
@@ -64,7 +101,9 @@ int App::Run() {
     RegisterAllTypes();
     if (o.checkAssets) return CheckAssetsAndExit();
 
-    bool headless = o.headless || !HasDisplay();
+    const bool headless = o.headless || !HasDisplay();
+    // A screenshot needs pictures even headless: an off-screen GL context then.
+    const bool draws = !headless || !o.screenshot.empty();
 
     // Services first: the world's objects reach them from their first Awake.
     std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -80,8 +119,38 @@ int App::Run() {
     Services::ads = ads.get();
     Services::haptics = &haptics;
 
+    Window window;
+    SceneRenderer renderer;
+    if (draws) {
+        Window::Options wo;
+        wo.offscreen = headless;
+        wo.hidden = headless;
+        std::string error;
+        if (!window.Open(wo, error) || !renderer.Init(error)) {
+            std::fprintf(stderr, "boardbrawl: cannot draw: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    PointerReplayer replayer;
+    if (!o.replay.empty()) {
+        std::string error;
+        if (!replayer.Open(o.replay, error)) {
+            std::fprintf(stderr, "boardbrawl: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
     AssetDatabase assets(o.assets.empty() ? AssetDatabase::DefaultRoot() : o.assets);
     int exitCode = 0;
+    // The systems outlive the world: its destruction tells them of every object it frees.
+    InputSystem input;
+    UiSystem ui;
+    UiInputBridge bridge(input, ui);
+    Tweens tweens;
+    VcamSystem vcams;
+    std::unique_ptr<SceneManager> scenes;
+    std::unique_ptr<PointerRecorder> recorder;
     {
         WorldConfig config;
         config.seed = o.seed;
@@ -93,30 +162,67 @@ int App::Run() {
             world.TraceEvent("service", {{"call", call}, {"args", args}});
         });
 
-        SceneManager scenes(world, assets);
-        world.AddSystem(&scenes);
+        // The order of the systems is the order of their calls within each phase of a frame.
+        world.AddSystem(&input);
+        if (!o.record.empty()) {
+            recorder = std::make_unique<PointerRecorder>(o.record, o.seed, o.dt);
+            world.AddSystem(recorder.get());
+        }
+        world.AddSystem(&bridge);
+        world.AddSystem(&ui);
+        scenes = std::make_unique<SceneManager>(world, assets);
+        world.AddSystem(scenes.get());
+        world.AddSystem(&tweens);
+        world.AddSystem(&vcams);
+        if (replayer.loaded()) input.SetSource(&replayer);
+        if (headless) input.state().SetScreenSize(540, 960);
 
         int start = o.scene.value_or(0);
         std::vector<std::string> errors;
-        if (scenes.sceneCountInBuildSettings() == 0 || !scenes.LoadScene(start, &errors)) {
+        if (scenes->sceneCountInBuildSettings() == 0 || !scenes->LoadScene(start, &errors)) {
             std::fprintf(stderr, "boardbrawl: cannot load scene %d\n", start);
             exitCode = 1;
         } else {
             std::signal(SIGINT, OnSignal);
             std::signal(SIGTERM, OnSignal);
             int64_t frames = 0;
-            while (!g_stop && (!o.frames || frames < *o.frames)) {
-                world.Frame(o.dt);
+            auto afterFrame = [&]() -> bool {
                 ++frames;
+                if (!o.screenshot.empty() && frames == o.atFrame) {
+                    std::string error;
+                    int w = draws && !headless ? window.drawableWidth() : input.state().width();
+                    int h = draws && !headless ? window.drawableHeight() : input.state().height();
+                    if (!SaveScreenshot(renderer, world, w, h, o.screenshot, error, &ui.drawList())) {
+                        std::fprintf(stderr, "boardbrawl: screenshot: %s\n", error.c_str());
+                        exitCode = 1;
+                    }
+                }
+                return !g_stop && (!o.frames || frames < *o.frames);
+            };
+            if (!headless && !replayer.loaded()) {
+                WindowLoopHooks hooks;
+                hooks.ui = [&]() { return &ui.drawList(); };
+                hooks.afterFrame = afterFrame;
+                RunWindowLoop(window, world, renderer, input, hooks);
+            } else {
+                // Headless, or a replay: the recorded (or fixed) frame steps, one after another.
+                for (;;) {
+                    if (!headless && !window.PollEvents()) break;
+                    world.Frame(replayer.loaded() ? replayer.NextFrameDt(o.dt) : o.dt);
+                    if (!headless) {
+                        renderer.Render(world, Camera::FindMain(world), window.drawableWidth(), window.drawableHeight(),
+                                        &ui.drawList());
+                        window.Swap();
+                    }
+                    if (!afterFrame()) break;
+                    if (replayer.loaded() && replayer.finished() && !o.frames) break;
+                }
             }
             if (headless)
                 std::printf("boardbrawl: frames %lld game_time %.3f scene %d\n", static_cast<long long>(frames),
                             world.time().time, world.activeScene());
         }
         ads->SetObserver(nullptr);
-        // Objects go while the systems that hold them still exist.
-        while (!world.roots().empty()) world.DestroyImmediate(world.roots().back());
-        world.RemoveSystem(&scenes);
     }
     Services::store = nullptr;
     Services::ads = nullptr;
