@@ -8,7 +8,7 @@
 class Light : public Component {
 public:
     Rgba color{1, 0.98f, 0.94f, 1};  ///< light colour
-    float intensity = 0.7f;          ///< multiplies the colour
+    float intensity = 0.8f;          ///< multiplies the colour
 
     /// The light the renderer uses in `world`, or null.
     static Light* Find(const World& world);

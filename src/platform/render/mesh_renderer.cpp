@@ -1,12 +1,18 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/core/log.h"
+
 const std::shared_ptr<Mesh>& MeshRenderer::mesh() {
     if (!mesh_) {
         if (!parts.empty()) {
             mesh_ = Mesh::Get(parts);
         } else {
             MeshPart p;
-            p.shape = Mesh::IsShape(shape) ? shape : "box";
+            p.shape = shape;
+            if (!Mesh::IsShape(shape)) {
+                Log::Warningf("MeshRenderer on \"{}\": unknown shape \"{}\", drawn as a box", name(), shape);
+                p.shape = "box";
+            }
             p.size = size;
             p.center = center;
             mesh_ = Mesh::Get(p);

@@ -3,13 +3,13 @@
 #include "platform/render/material_library.h"
 
 void RenderSettings::Reset() {
-    ambientLight = {0.55f, 0.57f, 0.62f, 1};
+    ambientLight = {0.42f, 0.44f, 0.5f, 1};
     fog = false;
     fogColor = {0.75f, 0.82f, 0.9f, 1};
     fogStartDistance = 20;
     fogEndDistance = 80;
     sunDirection = {0.35f, -0.8f, 0.45f};
-    sunColor = {0.65f, 0.63f, 0.6f, 1};
+    sunColor = {0.8f, 0.78f, 0.74f, 1};
 }
 
 bool RenderSettings::Apply(const nlohmann::json& s, std::string& error) {

@@ -12,7 +12,7 @@
 
 struct RenderSettings {
     /// Light that reaches every surface regardless of direction.
-    static inline Rgba ambientLight{0.55f, 0.57f, 0.62f, 1};
+    static inline Rgba ambientLight{0.42f, 0.44f, 0.5f, 1};
     static inline bool fog = false;
     static inline Rgba fogColor{0.75f, 0.82f, 0.9f, 1};
     /// Distance in metres where fog starts and where it hides everything.
@@ -20,7 +20,7 @@ struct RenderSettings {
     static inline float fogEndDistance = 80;
     /// Direction the default sun shines along (towards the ground), used when no Light exists.
     static inline Vec3 sunDirection{0.35f, -0.8f, 0.45f};
-    static inline Rgba sunColor{0.65f, 0.63f, 0.6f, 1};
+    static inline Rgba sunColor{0.8f, 0.78f, 0.74f, 1};
 
     /// Back to the defaults above.
     static void Reset();
