@@ -1,5 +1,7 @@
 #include "platform/app/app.h"
 
+#include "platform/app/simulated_ad_service.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include "platform/render/window_loop.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/ad_service_factory.h"
+#include "platform/services/analytics_log.h"
 #include "platform/services/null_haptics.h"
 #include "platform/services/services.h"
 #include "platform/store/data_dir.h"
@@ -109,7 +112,13 @@ int App::Run() {
     std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(dataDir);
     std::string adsKind = o.ads.empty() ? (headless ? "instant" : "simulated") : o.ads;
-    std::unique_ptr<AdService> ads = MakeAdService(adsKind, dataDir);
+    std::unique_ptr<AdService> ads;
+    if (adsKind == "simulated") {
+        ads = std::make_unique<SimulatedAdService>();
+        ads->SetAnalyticsLog(AnalyticsLog::InDataDir(dataDir));
+    } else {
+        ads = MakeAdService(adsKind, dataDir);
+    }
     if (!ads) {
         Log::Warningf("the \"{}\" advert service is not available here; using \"instant\"", adsKind);
         ads = MakeAdService("instant", dataDir);
