@@ -67,7 +67,9 @@ SceneObject* TreeLoader::BuildTemplate(const Template& t, SceneObject* parent) {
     file_.clear();
     path_.clear();
     via_.clear();
-    return ExpandTemplate(t, parent);
+    SceneObject* root = ExpandTemplate(t, parent);
+    ValidateBuilt();
+    return root;
 }
 
 void TreeLoader::BuildSceneObjects(const Json& objects, const std::string& file, std::vector<SceneObject*>& roots) {
@@ -86,6 +88,26 @@ void TreeLoader::BuildSceneObjects(const Json& objects, const std::string& file,
     }
     Resolve(scope);
     scope_ = nullptr;
+    ValidateBuilt();
+}
+
+void TreeLoader::ValidateBuilt() {
+    // The whole tree is complete here (nested overrides applied, references resolved), so each
+    // component judges its final data; an error names the component's place in its file.
+    std::string file = std::move(file_), via = std::move(via_);
+    std::vector<std::string> path = std::move(path_);
+    for (Built& b : built_) {
+        std::string problem;
+        if (!b.component || b.component->Validate(problem)) continue;
+        file_ = b.file;
+        via_ = b.via;
+        path_ = b.jsonPath;
+        Error(problem);
+    }
+    built_.clear();
+    file_ = std::move(file);
+    via_ = std::move(via);
+    path_ = std::move(path);
 }
 
 SceneObject* TreeLoader::ExpandTemplate(const Template& t, SceneObject* parent) {
@@ -318,6 +340,7 @@ void TreeLoader::AddComponents(const Json& list, SceneObject& o) {
         }
         Component* c = type->add(o);
         ReadFields(entry, *c, *type, true);
+        built_.push_back({Ref<Component>(c), file_, via_, path_});
     }
 }
 

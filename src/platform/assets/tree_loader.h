@@ -75,7 +75,15 @@ private:
         std::vector<Deferred> deferred;
     };
 
+    // A component made from data, with where its data was written, for Validate.
+    struct Built {
+        Ref<Component> component;
+        std::string file, via;
+        std::vector<std::string> jsonPath;
+    };
+
     SceneObject* BuildObject(const Json& node, SceneObject* parent);
+    void ValidateBuilt();
     SceneObject* BuildInstance(const Json& node, SceneObject* parent);
     SceneObject* ExpandTemplate(const Template& t, SceneObject* parent);
     void ApplyProperties(const Json& node, SceneObject& o, std::initializer_list<std::string_view> otherKeys);
@@ -92,4 +100,5 @@ private:
     Scope* scope_ = nullptr;
     std::vector<std::string> expanding_;  // templates being expanded, outermost first
     std::vector<std::string> errors_;
+    std::vector<Built> built_;
 };

@@ -75,6 +75,10 @@ public:
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
+    /// Checks the designer data of a component built from data, once its whole tree is
+    /// complete (overrides applied, references resolved) and before anything wakes. Returns
+    /// false with `error` naming the field to reject the load as a whole.
+    virtual bool Validate(std::string& /*error*/) const { return true; }
 
     /// Which moments a concrete type overrides (bit per moment), worked out when it is added.
     enum Moment : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
