@@ -1,0 +1,36 @@
+#pragma once
+// The enemy as the boards see it: it belongs to the nearest board above it, walks or stands on
+// the board's word, and is counted off its board when defeated. The character behaviour
+// (walking, grabbing, throwing) builds on this.
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+class Board;
+
+class Enemy : public Component {
+public:
+    /// The enemy's whole object tree (its walking root), destroyed when the enemy dies.
+    Ref<SceneObject> rootObject;
+
+    void Awake() override;
+
+    /// Starts (true) or stops walking.
+    void ToggleWalk(bool walk);
+    /// Whether the enemy has been told to walk.
+    bool walking() const { return walking_; }
+    /// Defeated (the death zone): counted off its board, gone 3 s later.
+    void DestroyEnemy();
+    /// Gone at once, without being counted.
+    void InstantDestroy();
+    /// The board the enemy stands on (null when none).
+    Board* board() const { return board_.get(); }
+
+private:
+    Ref<Board> board_;
+    bool walking_ = false;
+    bool defeated_ = false;
+};
+
+/// Registers Enemy with its designer fields and operations (idempotent).
+void RegisterEnemyComponent();

@@ -1,0 +1,150 @@
+#include "flow/game_manager.h"
+
+#include "flow/level.h"
+#include "flow/level_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/services/ad_service.h"
+#include "platform/services/haptics.h"
+#include "platform/services/services.h"
+#include "platform/store/settings_store.h"
+#include "ui/ui_manager.h"
+
+namespace {
+constexpr const char* kCoinsKey = "Coins";
+constexpr const char* kVibrationsKey = "vibrations";
+constexpr int kMinimumFrameRate = 60;
+constexpr float kFadeDelay = 0.1f;         // seconds between the level end and the fade out
+constexpr float kVibrateCooldown = 0.05f;  // seconds between two haptic pulses
+}  // namespace
+
+const char* StateName(GameManager::State s) {
+    for (auto& [value, name] : EnumNames<GameManager::State>::kValues)
+        if (value == s) return name;
+    return "?";
+}
+
+void GameManager::Awake() {
+    if (!ClaimSingleton(Instance, this)) return;
+}
+
+void GameManager::Start() {
+    // An unset target (-1) counts as below.
+    if (Time::targetFrameRate() < kMinimumFrameRate) Time::SetTargetFrameRate(kMinimumFrameRate);
+}
+
+bool GameManager::Validate(std::string& error) const {
+    if (supportPhrases.empty()) {
+        error = "supportPhrases: the finish line needs at least one phrase";
+        return false;
+    }
+    return true;
+}
+
+void GameManager::SetState(State s) {
+    if (state == s) return;
+    state = s;
+    world().TraceEvent("game_state", {{"state", StateName(s)}});
+}
+
+void GameManager::GameStarted() {
+    SetState(State::InGame);
+    world().TraceEvent("game_started");
+    OnGameStarted.Raise();
+}
+
+void GameManager::GameEnded() {
+    world().TraceEvent("game_ended");
+    OnGameEnded.Raise();
+    SetState(State::LevelComplete);
+}
+
+void GameManager::LevelComplete() {
+    world().TraceEvent("level_complete", {{"phase", "advert"}});
+    Ref<GameManager> self = this;
+    auto afterAdvert = [self] {
+        // The advert may close after this manager is gone (the run ends).
+        if (self) self->StartRoutine(self->LevelCompleteWithDelay());
+    };
+    if (Services::ads) Services::ads->ShowInterstitial(afterAdvert, -1, false);
+    else afterAdvert();
+}
+
+Routine GameManager::LevelCompleteWithDelay() {
+    SetState(State::LevelComplete);
+    toNextLevel = true;
+    world().TraceEvent("level_complete", {{"phase", "delayed"}, {"toNextLevel", true}});
+    if (LevelManager* lm = LevelManager::Instance.get())
+        if (Level* level = lm->currentLevel.get()) level->LevelComplete();
+    world().TraceEvent("to_next_level");
+    ToNextLevel.Raise();
+    co_await WaitForSeconds(kFadeDelay);
+    if (UIManager* ui = UIManager::Instance.get()) ui->FadeOut(true);
+    else if (LevelManager* lm = LevelManager::Instance.get()) lm->NextLevel();  // no HUD (tools, bots)
+}
+
+void GameManager::GameOver() {
+    gameIsOver = true;
+    world().TraceEvent("game_over");
+    if (UIManager* ui = UIManager::Instance.get()) ui->SetGameOverUI();
+}
+
+void GameManager::ReInitializeOnNewLevel() {
+    gameIsOver = false;
+    toNextLevel = false;
+    world().TraceEvent("level_reinitialized");
+    if (UIManager* ui = UIManager::Instance.get()) ui->SetNewLevelUI();
+}
+
+int GameManager::GetCoins() const { return Services::store ? Services::store->GetInt(kCoinsKey, 0) : 0; }
+
+void GameManager::IncrementCoins() {
+    const int coins = GetCoins() + 1;
+    if (Services::store) Services::store->SetInt(kCoinsKey, coins);
+    world().TraceEvent("coins", {{"coins", coins}, {"change", 1}, {"levelCoins", levelCoins + 1}});
+    OnCoinsChanged.Raise();
+    ++levelCoins;
+}
+
+void GameManager::AddCoins(int valueToAdd) {
+    const int coins = GetCoins() + valueToAdd;
+    if (Services::store) Services::store->SetInt(kCoinsKey, coins);
+    world().TraceEvent("coins", {{"coins", coins}, {"change", valueToAdd}, {"levelCoins", levelCoins}});
+    OnCoinsChanged.Raise();
+}
+
+void GameManager::ResetLevelCoins() { levelCoins = 0; }
+
+std::string GameManager::GetSupportPhrase() {
+    if (supportPhrases.empty()) return {};  // data is validated; a manager made in code may have none
+    const int i = Random::Range(0, static_cast<int>(supportPhrases.size()));
+    return supportPhrases[static_cast<size_t>(i)];
+}
+
+void GameManager::Vibrate(float intensity, float sharpness) {
+    world().TraceEvent("vibrate", {{"intensity", intensity}, {"sharpness", sharpness}});
+    if (!Services::haptics || !canVibrate) return;
+    // "vibrations": 0 (or absent) means on.
+    if (Services::store && Services::store->GetInt(kVibrationsKey, 0) != 0) return;
+    Services::haptics->Vibrate(intensity, sharpness);
+    StartRoutine(VibrateCooldown());
+}
+
+Routine GameManager::VibrateCooldown() {
+    canVibrate = false;
+    co_await WaitForSeconds(kVibrateCooldown);
+    canVibrate = true;
+}
+
+void GameManager::VibratePattern(int number, float delay) { StartRoutine(VibratePatternRoutine(number, delay)); }
+
+Routine GameManager::VibratePatternRoutine(int number, float delay) {
+    for (int i = 0; i < number; ++i) co_await WaitForSeconds(delay);
+}
+
+void GameManager::TogglePause() {
+    Time::SetTimeScale(Time::timeScale() == 0 ? 1.0f : 0.0f);
+    world().TraceEvent("pause", {{"timeScale", Time::timeScale()}});
+}

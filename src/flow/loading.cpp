@@ -1,0 +1,69 @@
+#include "flow/loading.h"
+
+#include <algorithm>
+
+#include "flow/level_manager.h"
+#include "platform/assets/scene_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/services/services.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/ui_image.h"
+#include "ui/ui_manager.h"
+
+namespace {
+constexpr int kMainScene = 1;
+constexpr int kFirstLevelScene = 3;
+}  // namespace
+
+void Loading::Start() {
+    world().DontDestroyOnLoad(&object());
+    SceneManager* scenes = SceneManager::Of(world());
+    numberOfLevels = scenes ? scenes->sceneCountInBuildSettings() - 1 : 0;
+    indexCurrentLevel = Services::store ? Services::store->GetInt("CurrentLevel", kFirstLevelScene) : kFirstLevelScene;
+    if (shouldStartOnSpecificLevel) indexCurrentLevel = startOnSpecificLevel;
+    StartRoutine(LoadMainScene());
+}
+
+void Loading::SetFill(float fill) {
+    if (loadingBar) loadingBar->fillAmount = fill;
+}
+
+Routine Loading::LoadMainScene() {
+    SceneManager* scenes = SceneManager::Of(world());
+    if (!scenes) {
+        Log::Warning("Loading: no scene manager; nothing to load");
+        co_return;
+    }
+    world().TraceEvent("loading", {{"stage", "main"}, {"index", indexCurrentLevel}});
+    auto main = scenes->LoadSceneAsync(kMainScene);
+    while (!main->isDone()) {
+        SetFill(0.5f * main->progress());
+        co_await WaitForNextFrame();
+    }
+    SetFill(0.5f);
+    LevelManager* lm = LevelManager::Instance.get();
+    if (main->failed() || !lm) {
+        Log::Warning("Loading: the main scene did not load; the game cannot start");
+        co_return;
+    }
+    bool wrapped = false;
+    const int level = LevelManager::SceneForIndex(lm->levelFlowType, indexCurrentLevel, numberOfLevels, &wrapped);
+    if (wrapped) indexCurrentLevel = kFirstLevelScene;
+    if (level < 0) {
+        Log::Warning("Loading: the level flow gives no scene to start with");
+        co_return;
+    }
+    world().TraceEvent("loading", {{"stage", "level"}, {"index", indexCurrentLevel}, {"scene", level}});
+    auto op = scenes->LoadSceneAsync(level);
+    lm->indexCurrentLevel = indexCurrentLevel;
+    while (!op->isDone()) {
+        SetFill(0.5f + 0.5f * op->progress());
+        co_await WaitForNextFrame();
+    }
+    SetFill(1);
+    if (op->failed()) Log::Warningf("Loading: level scene {} did not load", level);
+    if (UIManager* ui = UIManager::Instance.get()) ui->SetNewLevelUI();
+    world().TraceEvent("loading", {{"stage", "done"}, {"scene", level}});
+    world().Destroy(&object());
+}
