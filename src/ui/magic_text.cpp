@@ -1,0 +1,54 @@
+#include "ui/magic_text.h"
+
+#include "anim/magic_lerp.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
+
+void MagicText::Start() {
+    if (animateOnAwake) Animate();
+}
+
+Text* MagicText::text() {
+    if (!text_) text_ = GetComponent<Text>();
+    return text_.get();
+}
+
+void MagicText::Animate() { StartRoutine(AnimateRoutine()); }
+
+Routine MagicText::AnimateRoutine() {
+    if (moveCurve.length() == 0) {
+        Log::Warning("MagicText should always have a moveCurve");
+        world().TraceEvent("floating_text_without_curve", {{"object", name()}});
+        co_return;
+    }
+    Text* label = text();
+    if (changeColor && label) {
+        Ref<Text> t = label;
+        MagicLerp::ColorLerp(label->color, targetColor, colorCurve,
+                             [t](Rgba c) { if (t) t->color = c; return c; }, *this);
+    }
+    if (changeScale) {
+        Transform* tr = &transform();
+        MagicLerp::Vector3Lerp(tr->localScale(), Vec3(scaleTarget, scaleTarget, scaleTarget), scaleCurve,
+                               [tr](Vec3 s) { tr->SetLocalScale(s); return s; }, *this);
+    }
+    if (fadeImage && image) {
+        Ref<UiImage> img = image;
+        Rgba from = img->color;
+        Rgba to = from;
+        to.a = 0;
+        MagicLerp::ColorLerp(from, to, colorCurve, [img](Rgba c) { if (img) img->color = c; return c; }, *this);
+    }
+    // The lerps above run on this component, so they end with its object; the transform they
+    // write is this object's own.
+    Transform* tr = &transform();
+    Vec3 start = tr->position();
+    Vec3 target = start + Vec3(xMovement * static_cast<float>(Screen::width()),
+                               yMovement * static_cast<float>(Screen::height()), 0);
+    co_await MagicLerp::Vector3Lerp(start, target, moveCurve, [tr](Vec3 p) { tr->SetPosition(p); return p; }, *this);
+    world().TraceEvent("floating_text_removed", {{"object", name()}, {"text", label ? label->text() : ""}});
+    world().Destroy(&object());
+}

@@ -1,0 +1,260 @@
+#include "ui/ui_manager.h"
+
+#include <algorithm>
+
+#include "anim/base/smooth_damp.h"
+#include "anim/custom_curve.h"
+#include "anim/magic_lerp.h"
+#include "control/custom_cam.h"
+#include "flow/level.h"
+#include "flow/level_manager.h"
+#include "platform/assets/instantiate.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/random.h"
+#include "platform/core/type_registry.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
+#include "ui/magic_text.h"
+
+namespace {
+
+constexpr float kFadeTime = 0.3f;          // seconds of every fade
+constexpr float kFadeBackDelay = 0.35f;    // seconds between NextLevel and the fade back in
+constexpr float kGameOverAlpha = 0.7f;
+constexpr float kTapInterval = 0.3f;       // seconds between two "TAP" texts
+constexpr float kEscapeMeterTime = 0.22f;  // seconds of an escape meter move
+constexpr float kBarSmoothTime = 0.2f;     // seconds of the bars' smoothing
+constexpr float kBarFullEnough = 0.95f;    // third bar fill that colours the marker
+
+void SetFill(const Ref<UiImage>& image, float fill) {
+    if (image) image->fillAmount = fill;
+}
+
+MagicText* PrepareText(SceneObject* spawned, const std::string& message) {
+    if (!spawned) return nullptr;
+    MagicText* magic = spawned->GetComponent<MagicText>();
+    if (!magic) return nullptr;
+    if (Text* t = magic->text()) t->SetText(message);
+    return magic;
+}
+
+}  // namespace
+
+void UIManager::Awake() {
+    if (!ClaimSingleton(Instance, this)) return;
+}
+
+void UIManager::Start() {
+    fadeCurve = CustomCurve::SlopeUpEasyIn(kFadeTime, 2);
+    completionRatios.assign(progressBars.size(), 0.0f);
+    progressVelocities.assign(progressBars.size(), 0.0f);
+}
+
+void UIManager::Update() {
+    const float dt = Time::deltaTime();
+    const size_t n = std::min({progressBars.size(), completionRatios.size(), progressVelocities.size()});
+    for (size_t i = 0; i < n; ++i) {
+        UiImage* bar = progressBars[i].get();
+        if (!bar) continue;
+        bar->fillAmount = SmoothDamp(bar->fillAmount, completionRatios[i], progressVelocities[i], kBarSmoothTime, dt);
+    }
+    // A HUD with fewer than three bars has no third bar to watch (the marker then only changes
+    // through ChangeNextLevelCircleColor).
+    if (progressBars.size() > 2 && progressBars[2] && progressBars[2]->fillAmount >= kBarFullEnough)
+        ChangeNextLevelCircleColor();
+}
+
+// ---- level reset ---------------------------------------------------------------------------
+
+void UIManager::SetNewLevelUI() {
+    ActivateUI();
+    InGameConsole("");
+    if (escapeUI) escapeUI->SetActive(false);
+    if (tapRoutine.generation != 0) {
+        StopRoutine(tapRoutine);
+        tapRoutine = {};
+    }
+    SetFill(escapeMeter, 0);
+    ClearArrows();
+    UpdateLevelText();
+    for (size_t i = 0; i < progressBars.size(); ++i) {
+        if (i < completionRatios.size()) completionRatios[i] = 0;
+        if (i < progressVelocities.size()) progressVelocities[i] = 0;
+        SetFill(progressBars[i], 0);
+    }
+    if (nextLevelCircle) nextLevelCircle->color = Rgba::White();
+    if (gameOverUI) gameOverUI->SetActive(false);
+    world().TraceEvent("hud_new_level");
+}
+
+void UIManager::UpdateLevelText() {
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!lm) return;
+    const int index = lm->indexCurrentLevel;
+    if (currentLevelNumber) currentLevelNumber->SetText(std::to_string(index - 2));
+    if (nextLevelNumber) nextLevelNumber->SetText(std::to_string(index - 1));
+    world().TraceEvent("hud_level_text", {{"current", index - 2}, {"next", index - 1}});
+}
+
+void UIManager::ChangeCompletionBars(const std::vector<float>& ratios) {
+    LevelManager* lm = LevelManager::Instance.get();
+    if (!lm || !lm->currentLevel) return;
+    const size_t boards = static_cast<size_t>(std::max(0, lm->currentLevel->numberOfBoards));
+    // More boards than bars (or ratios) would write past the lists: those boards have no bar.
+    const size_t n = std::min({boards, ratios.size(), completionRatios.size()});
+    for (size_t i = 0; i < n; ++i) completionRatios[i] = ratios[i];
+    world().TraceEvent("hud_completion", {{"ratios", std::vector<float>(ratios.begin(), ratios.begin() + static_cast<long>(n))}});
+}
+
+void UIManager::ChangeNextLevelCircleColor() {
+    if (!nextLevelCircle || nextLevelCircle->color == completionColor) return;
+    nextLevelCircle->color = completionColor;
+    world().TraceEvent("hud_next_level_circle");
+}
+
+void UIManager::ActivateUI() {
+    if (globalUI) globalUI->SetActive(true);
+}
+
+void UIManager::InGameConsole(const std::string& message) {
+    if (console) console->SetText(message);
+    world().TraceEvent("hud_console", {{"message", message}});
+}
+
+void UIManager::SetTutorial(const std::string& message) {
+    if (!tuto) return;
+    tuto->SetActive(true);
+    if (Text* label = tuto->GetComponentInChildren<Text>(true)) label->SetText(message);
+    world().TraceEvent("hud_tutorial", {{"message", message}});
+}
+
+void UIManager::ClearTutorial() {
+    if (tuto) tuto->SetActive(false);
+    world().TraceEvent("hud_tutorial_cleared");
+}
+
+// ---- fades ---------------------------------------------------------------------------------
+
+void UIManager::FadeIn() { StartFade(0, false); }
+
+void UIManager::FadeOut(bool loadNextLevel) { StartFade(1, loadNextLevel); }
+
+void UIManager::SetGameOverUI() {
+    StartFade(kGameOverAlpha, false);
+    if (gameOverUI) gameOverUI->SetActive(true);
+    world().TraceEvent("hud_game_over");
+}
+
+void UIManager::StartFade(float targetAlpha, bool loadNextLevel) {
+    world().TraceEvent("hud_fade", {{"alpha", targetAlpha}, {"loadNextLevel", loadNextLevel}});
+    StartRoutine(FadeRoutine(targetAlpha, loadNextLevel));
+}
+
+Routine UIManager::FadeRoutine(float targetAlpha, bool loadNextLevel) {
+    if (fadeMask) {
+        Ref<UiImage> mask = fadeMask;
+        Rgba from = mask->color;
+        Rgba to = from;
+        to.a = targetAlpha;
+        co_await MagicLerp::ColorLerp(from, to, fadeCurve, [mask](Rgba c) { if (mask) mask->color = c; return c; }, *this);
+    } else {
+        co_await MagicLerp::Wait(kFadeTime, *this);
+    }
+    if (!loadNextLevel) co_return;
+    if (LevelManager* lm = LevelManager::Instance.get()) lm->NextLevel();
+    co_await WaitForSeconds(kFadeBackDelay);
+    StartFade(0, false);
+}
+
+// ---- floating texts ------------------------------------------------------------------------
+
+SceneObject* UIManager::SpawnMagicText(const std::string& message, Vec3 position) {
+    SceneObject* spawned = Instantiate(magicTextToSpawn, position, Quat::Identity(), globalUI.get());
+    MagicText* magic = PrepareText(spawned, message);
+    world().TraceEvent("floating_text", {{"text", message}, {"x", position.x}, {"y", position.y}});
+    if (magic) magic->Animate();
+    return spawned;
+}
+
+SceneObject* UIManager::SpawnTapText() {
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    const float x = Random::Range(0.2f * w, 0.8f * w);
+    const float y = Random::Range(0.6f * h, 0.8f * h);
+    const int angle = Random::Range(-30, 30);
+    // The HUD's screen normal is its z axis.
+    Quat rotation = Quat::Euler(0, 0, static_cast<float>(angle));
+    SceneObject* spawned = Instantiate(tapTextToSpawn, Vec3(x, y, 0), rotation, globalUI.get());
+    MagicText* magic = PrepareText(spawned, "TAP");
+    world().TraceEvent("floating_text", {{"text", "TAP"}, {"x", x}, {"y", y}, {"angle", angle}});
+    if (magic) magic->Animate();
+    return spawned;
+}
+
+// ---- escape --------------------------------------------------------------------------------
+
+void UIManager::ToggleEscapeUI(bool activate) {
+    if (escapeUI) escapeUI->SetActive(activate);
+    if (tapRoutine.generation != 0) {
+        StopRoutine(tapRoutine);
+        tapRoutine = {};
+    }
+    world().TraceEvent("hud_escape", {{"active", activate}});
+    if (activate) tapRoutine = StartRoutine(TapStream());
+    SetFill(escapeMeter, 0);
+}
+
+Routine UIManager::TapStream() {
+    for (;;) {
+        SpawnTapText();
+        co_await WaitForSeconds(kTapInterval);
+    }
+}
+
+void UIManager::UpdateEscapeMeter(float fillAmount) {
+    if (escapeRoutine.generation != 0) StopRoutine(escapeRoutine);
+    escapeRoutine = {};
+    if (!escapeMeter) return;
+    world().TraceEvent("hud_escape_meter", {{"fill", fillAmount}});
+    Ref<UiImage> meter = escapeMeter;
+    escapeRoutine = MagicLerp::FloatLerp(meter->fillAmount, fillAmount, CustomCurve::SlopeUpEasyIn(kEscapeMeterTime, 2),
+                                         [meter](float f) { if (meter) meter->fillAmount = f; return f; }, *this);
+}
+
+// ---- coins and arrows ----------------------------------------------------------------------
+
+SceneObject* UIManager::SpawnCoinParticle(Vec3 position) {
+    CustomCam* cam = CustomCam::Instance.get();
+    if (!cam || !cam->camera) return nullptr;
+    Vec3 screen = cam->camera->WorldToScreenPoint(position);
+    SceneObject* coin = Instantiate(coinParticleToSpawn, screen, Quat::Identity(), globalUI.get());
+    world().TraceEvent("hud_coin_particle", {{"x", screen.x}, {"y", screen.y}, {"spawned", coin != nullptr}});
+    if (!coin) return nullptr;
+    // The flying coin belongs to the coin subsystem; it is reached through its registered
+    // "MoveToIcon" operation so that the HUD does not depend on it.
+    for (auto& c : coin->components()) {
+        const ComponentType* type = c->type();
+        if (!type || type->name != "CoinParticle") continue;
+        if (const MethodInfo* m = type->FindMethod("MoveToIcon")) m->call(*c);
+        break;
+    }
+    return coin;
+}
+
+SceneObject* UIManager::SpawnArrow() {
+    if (!arrowsUI) return nullptr;
+    SceneObject* arrow = Instantiate(arrowToSpawn, arrowsUI.get());
+    world().TraceEvent("hud_arrow", {{"spawned", arrow != nullptr}});
+    return arrow;
+}
+
+void UIManager::ClearArrows() {
+    if (!arrowsUI) return;
+    world().TraceEvent("hud_arrows_cleared", {{"count", arrowsUI->children().size()}});
+    // Destruction is deferred to the end of the frame, so the list is not changed while walked.
+    for (SceneObject* child : arrowsUI->children()) world().Destroy(child);
+}
