@@ -20,6 +20,7 @@
 #include "platform/input/input_system.h"
 #include "platform/input/pointer_recording.h"
 #include "platform/render/camera.h"
+#include "platform/render/material_library.h"
 #include "platform/render/render_components.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
@@ -78,10 +79,35 @@ void RegisterAllTypes() {
     RegisterVcamComponents();
 }
 
+namespace {
+
+// The shared materials are project data that scenes name; they are read before any scene.
+constexpr const char* kMaterialsFile = "materials.json";
+
+bool LoadProjectData(const std::string& root, std::vector<std::string>& errors) {
+    std::string error;
+    std::string path = root + "/" + kMaterialsFile;
+    if (std::filesystem::exists(path) && !MaterialLibrary::Global().LoadFile(path, error)) errors.push_back(error);
+    return errors.empty();
+}
+
+void RegisterProjectDataChecks() {
+    RegisterAssetCheck(kMaterialsFile, [](const std::string& path, std::vector<std::string>& errors) {
+        MaterialLibrary scratch;
+        std::string error;
+        if (!scratch.LoadFile(path, error)) errors.push_back(error);
+    });
+}
+
+}  // namespace
+
 int App::CheckAssetsAndExit() {
     std::string root = options_.assets.empty() ? AssetDatabase::DefaultRoot() : options_.assets;
     std::vector<std::string> errors;
-    bool ok = CheckAssets(root, errors);
+    RegisterProjectDataChecks();
+    // Scenes name shared materials: have them before the scenes are built.
+    LoadProjectData(root, errors);
+    bool ok = CheckAssets(root, errors) && errors.empty();
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!ok) {
         std::fprintf(stderr, "check-assets: %zu problem(s) in %s\n", errors.size(), root.c_str());
@@ -151,6 +177,13 @@ int App::Run() {
     }
 
     AssetDatabase assets(o.assets.empty() ? AssetDatabase::DefaultRoot() : o.assets);
+    {
+        std::vector<std::string> errors;
+        if (!LoadProjectData(assets.root(), errors)) {
+            for (const std::string& e : errors) std::fprintf(stderr, "boardbrawl: %s\n", e.c_str());
+            return 1;
+        }
+    }
     int exitCode = 0;
     // The systems outlive the world: its destruction tells them of every object it frees.
     InputSystem input;
