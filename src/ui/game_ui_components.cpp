@@ -1,3 +1,5 @@
+#include "ui/game_ui_components.h"
+
 #include "platform/core/type_registry.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"

@@ -127,6 +127,3 @@ private:
     Routine FadeRoutine(float targetAlpha, bool loadNextLevel);
     Routine TapStream();
 };
-
-/// Registers the HUD components with their designer fields and operations (idempotent).
-void RegisterGameUiComponents();

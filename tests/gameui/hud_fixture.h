@@ -26,6 +26,7 @@
 #include "platform/ui/ui_components.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
+#include "ui/game_ui_components.h"
 #include "ui/magic_text.h"
 #include "ui/ui_manager.h"
 
