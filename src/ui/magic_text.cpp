@@ -48,7 +48,10 @@ Routine MagicText::AnimateRoutine() {
     Vec3 start = tr->position();
     Vec3 target = start + Vec3(xMovement * static_cast<float>(Screen::width()),
                                yMovement * static_cast<float>(Screen::height()), 0);
-    co_await MagicLerp::Vector3Lerp(start, target, moveCurve, [tr](Vec3 p) { tr->SetPosition(p); return p; }, *this);
+    // Started in a statement of its own, then awaited: temporaries inside a co_await
+    // expression (the callback) are not safe with every compiler.
+    RoutineHandle drift = MagicLerp::Vector3Lerp(start, target, moveCurve, [tr](Vec3 p) { tr->SetPosition(p); return p; }, *this);
+    co_await drift;
     world().TraceEvent("floating_text_removed", {{"object", name()}, {"text", label ? label->text() : ""}});
     world().Destroy(&object());
 }

@@ -44,9 +44,7 @@ MagicText* PrepareText(SceneObject* spawned, const std::string& message) {
 
 }  // namespace
 
-void UIManager::Awake() {
-    if (!ClaimSingleton(Instance, this)) return;
-}
+void UIManager::Awake() { ClaimSingleton(Instance, this); }
 
 void UIManager::Start() {
     fadeCurve = CustomCurve::SlopeUpEasyIn(kFadeTime, 2);
@@ -150,24 +148,30 @@ void UIManager::SetGameOverUI() {
 }
 
 void UIManager::StartFade(float targetAlpha, bool loadNextLevel) {
+    // A fade asked for before the first frame still takes its 0.3 s.
+    if (fadeCurve.length() == 0) fadeCurve = CustomCurve::SlopeUpEasyIn(kFadeTime, 2);
     world().TraceEvent("hud_fade", {{"alpha", targetAlpha}, {"loadNextLevel", loadNextLevel}});
     StartRoutine(FadeRoutine(targetAlpha, loadNextLevel));
 }
 
 Routine UIManager::FadeRoutine(float targetAlpha, bool loadNextLevel) {
-    if (fadeMask) {
-        Ref<UiImage> mask = fadeMask;
-        Rgba from = mask->color;
-        Rgba to = from;
-        to.a = targetAlpha;
-        co_await MagicLerp::ColorLerp(from, to, fadeCurve, [mask](Rgba c) { if (mask) mask->color = c; return c; }, *this);
-    } else {
-        co_await MagicLerp::Wait(kFadeTime, *this);
-    }
+    // The lerp is started in a statement of its own and then awaited by handle: temporaries
+    // inside a co_await expression (the callback here) are not safe with every compiler.
+    RoutineHandle fade = StartMaskLerp(targetAlpha);
+    co_await fade;
     if (!loadNextLevel) co_return;
     if (LevelManager* lm = LevelManager::Instance.get()) lm->NextLevel();
     co_await WaitForSeconds(kFadeBackDelay);
     StartFade(0, false);
+}
+
+RoutineHandle UIManager::StartMaskLerp(float targetAlpha) {
+    if (!fadeMask) return MagicLerp::Wait(kFadeTime, *this);
+    Ref<UiImage> mask = fadeMask;
+    Rgba from = mask->color;
+    Rgba to = from;
+    to.a = targetAlpha;
+    return MagicLerp::ColorLerp(from, to, fadeCurve, [mask](Rgba c) { if (mask) mask->color = c; return c; }, *this);
 }
 
 // ---- floating texts ------------------------------------------------------------------------

@@ -125,5 +125,6 @@ public:
 private:
     void StartFade(float targetAlpha, bool loadNextLevel);
     Routine FadeRoutine(float targetAlpha, bool loadNextLevel);
+    RoutineHandle StartMaskLerp(float targetAlpha);
     Routine TapStream();
 };

@@ -26,6 +26,7 @@
 #include "platform/ui/ui_components.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
+#include "platform/vcam/vcam_system.h"
 #include "ui/game_ui_components.h"
 #include "ui/magic_text.h"
 #include "ui/ui_manager.h"
@@ -37,9 +38,10 @@ protected:
     // Systems are declared before the world so that they outlive it.
     UiSystem ui;
     Tweens tweens;
+    VcamSystem vcams;
     std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
     InstantAdService ads;
-    AssetDatabase assets{BOARDBRAWL_ASSETS_DIR};
+    AssetDatabase assets{HUD_ASSETS_DIR};
     World world;
     std::vector<std::string> warnings;
 
@@ -49,6 +51,7 @@ protected:
         RegisterGameUiComponents();
         world.AddSystem(&ui);
         world.AddSystem(&tweens);
+        world.AddSystem(&vcams);
         Services::store = store.get();
         Services::ads = &ads;
         Log::SetEcho(false);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "anim/base/mathf.h"
 #include "flow/level.h"
 #include "flow/level_manager.h"
@@ -251,4 +253,24 @@ TEST_F(UIManagerTest, ASecondHudRemovesItself) {
     second->AddComponent<UIManager>();
     EXPECT_FALSE(alive);
     EXPECT_EQ(UIManager::Instance.get(), hud);
+}
+
+TEST_F(UIManagerTest, TheRunsTraceNamesEveryFadeAndTheFloatingTexts) {
+    const std::string path = testing::TempDir() + "hud_trace.jsonl";
+    ASSERT_TRUE(world.trace().Open(path));
+    hud->FadeOut(true);
+    Step(1.2f);
+    hud->SpawnMagicText("AREA CLEAR", {540, 1344, 0});
+    world.trace().Close();
+
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    std::vector<std::string> seen;
+    for (auto& l : lines) {
+        const std::string type = l["type"];
+        if (type == "hud_fade") seen.push_back(type + " " + std::to_string(l["alpha"].get<float>()).substr(0, 3));
+        if (type == "floating_text") seen.push_back(type + " " + l["text"].get<std::string>());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"hud_fade 1.0", "hud_fade 0.0", "floating_text AREA CLEAR"}));
 }
