@@ -48,8 +48,8 @@ Routine MagicText::AnimateRoutine() {
     Vec3 start = tr->position();
     Vec3 target = start + Vec3(xMovement * static_cast<float>(Screen::width()),
                                yMovement * static_cast<float>(Screen::height()), 0);
-    // Started in a statement of its own, then awaited: temporaries inside a co_await
-    // expression (the callback) are not safe with every compiler.
+    // Started in a statement of its own and awaited by handle: GCC 12 destroys the captures of
+    // a lambda that is a temporary inside a co_await expression twice.
     RoutineHandle drift = MagicLerp::Vector3Lerp(start, target, moveCurve, [tr](Vec3 p) { tr->SetPosition(p); return p; }, *this);
     co_await drift;
     world().TraceEvent("floating_text_removed", {{"object", name()}, {"text", label ? label->text() : ""}});

@@ -9,7 +9,6 @@
 #include "flow/level.h"
 #include "flow/level_manager.h"
 #include "platform/assets/instantiate.h"
-#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/random.h"
 #include "platform/core/type_registry.h"
@@ -155,8 +154,8 @@ void UIManager::StartFade(float targetAlpha, bool loadNextLevel) {
 }
 
 Routine UIManager::FadeRoutine(float targetAlpha, bool loadNextLevel) {
-    // The lerp is started in a statement of its own and then awaited by handle: temporaries
-    // inside a co_await expression (the callback here) are not safe with every compiler.
+    // Started in a statement of its own and awaited by handle: GCC 12 destroys the captures of
+    // a lambda that is a temporary inside a co_await expression twice.
     RoutineHandle fade = StartMaskLerp(targetAlpha);
     co_await fade;
     if (!loadNextLevel) co_return;
