@@ -26,6 +26,9 @@ void Loading::Start() {
 }
 
 void Loading::SetFill(float fill) {
+    if (fill == lastFill_) return;
+    lastFill_ = fill;
+    world().TraceEvent("loading_bar", {{"fill", fill}});
     if (loadingBar) loadingBar->fillAmount = fill;
 }
 

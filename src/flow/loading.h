@@ -26,4 +26,5 @@ private:
 
     int numberOfLevels = 0;
     int indexCurrentLevel = 3;
+    float lastFill_ = -1;
 };
