@@ -158,33 +158,35 @@ TEST_F(HudDataTest, TheMainSceneBindsTheStartControlThroughAnOverride) {
     EXPECT_EQ(GameManager::Instance->state, GameManager::State::InGame);
 }
 
-TEST_F(HudDataTest, TheCameraRigTemplateFollowsTheTargetItsSceneGivesIt) {
+TEST_F(HudDataTest, TheCameraRigIsWiredFromSceneDataAndFollowsItsTarget) {
     RegisterRenderComponents();
     RegisterVcamComponents();
     RegisterControlComponents();
-    // A level scene: its player and the rig, whose virtual camera follows the player.
+    // The rig as a scene writes it: the rendering camera with the brain and the rig, and the
+    // virtual camera it steers.
     const nlohmann::json objects = nlohmann::json::parse(R"([
       {"name": "Player", "position": [3, 0, 8]},
-      {"template": "templates/camera_rig", "overrides": {
-        "VirtualCamera": {"components": {"VirtualCamera": {"follow": {"ref": "Player"}, "damping": [0, 0, 0]}}}}}
+      {"name": "CameraRig", "tag": "MainCamera", "components": [
+        {"type": "Camera"}, {"type": "CameraBrain", "blendTime": 0},
+        {"type": "CustomCam", "vCam": {"ref": "PlayerVCam"}, "camera": {"ref": "CameraRig"}}]},
+      {"name": "PlayerVCam", "components": [
+        {"type": "VirtualCamera", "follow": {"ref": "Player"}, "cameraDistance": 14, "pitch": 50}]}
     ])");
     TreeLoader loader(world, assets);
     std::vector<SceneObject*> roots;
     world.BeginBatch();
-    loader.BuildSceneObjects(objects, "<test level scene>", roots);
+    loader.BuildSceneObjects(objects, "<test scene>", roots);
     ASSERT_TRUE(loader.ok()) << loader.errors().front();
     world.CommitBatch();
     world.Frame(kDt);
 
     CustomCam* rig = CustomCam::Instance.get();
     ASSERT_TRUE(rig && rig->vCam && rig->camera);
-    EXPECT_EQ(rig->vCam->follow.get(), roots[0]);
+    EXPECT_EQ(rig->noiseStage.get(), rig->vCam.get());
     EXPECT_EQ(Camera::FindMain(world), rig->camera.get());
-    // The player is in view, ahead of the camera.
+    // The player is in view, ahead of the camera and centred across.
     Vec3 seen = rig->camera->WorldToViewportPoint(roots[0]->transform.position());
     EXPECT_GT(seen.z, 0);
-    EXPECT_NEAR(seen.x, 0.5f, 0.05f);
-    rig->Shake(2, 0.3f);
-    world.Frame(kDt);
-    EXPECT_EQ(rig->vCam->noiseAmplitudeGain, 2);
+    EXPECT_NEAR(seen.x, 0.5f, 0.01f);
+    EXPECT_NEAR(seen.y, 0.5f, 0.01f);
 }

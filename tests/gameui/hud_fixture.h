@@ -41,7 +41,7 @@ protected:
     VcamSystem vcams;
     std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
     InstantAdService ads;
-    AssetDatabase assets{HUD_ASSETS_DIR};
+    AssetDatabase assets{GAME_ASSETS_DIR};
     World world;
     std::vector<std::string> warnings;
 
