@@ -7,9 +7,11 @@
 #include <fstream>
 
 #include "anim/base/mathf.h"
+#include "control/custom_cam.h"
 #include "flow/level.h"
 #include "flow/level_manager.h"
 #include "hud_fixture.h"
+#include "platform/render/camera.h"
 
 class UIManagerTest : public HudFixture {
 protected:
@@ -273,4 +275,26 @@ TEST_F(UIManagerTest, TheRunsTraceNamesEveryFadeAndTheFloatingTexts) {
         if (type == "floating_text") seen.push_back(type + " " + l["text"].get<std::string>());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"hud_fade 1.0", "hud_fade 0.0", "floating_text AREA CLEAR"}));
+}
+
+TEST_F(UIManagerTest, AFlyingCoinStartsAtTheScreenPointOfItsWorldPosition) {
+    SceneObject* camObj = world.CreateObject("MainCamera");
+    Camera* camera = camObj->AddComponent<Camera>();
+    world.BeginBatch();
+    CustomCam* rig = camObj->AddComponent<CustomCam>();
+    world.CommitBatch();
+    ASSERT_EQ(rig->camera.get(), camera);
+    hud->coinParticleToSpawn = TemplateOf("templates/test_coin", {{"name", "Coin"}, {"components", {{{"type", "UiImage"}}}}});
+
+    // The camera at the origin looks along +z: a point 10 m ahead is at the screen centre.
+    SceneObject* coin = hud->SpawnCoinParticle({0, 0, 10});
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->parentObject(), &*hud->globalUI);
+    Vec3 p = coin->transform.position();
+    EXPECT_NEAR(p.x, 540, 0.5f);
+    EXPECT_NEAR(p.y, 960, 0.5f);
+    EXPECT_NEAR(p.z, 10, 1e-3f);  // the distance in front of the camera comes along
+
+    world.DestroyImmediate(camObj);
+    EXPECT_EQ(hud->SpawnCoinParticle({0, 0, 10}), nullptr);  // no camera rig: no coin
 }
