@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/physics/collider.h"
+
+/// A box collider.
+class BoxCollider final : public Collider {
+public:
+    /// Centre in local space, metres.
+    Vec3 center{};
+    /// Full size in local space, metres.
+    Vec3 size{1, 1, 1};
+
+    Shape shape() const override { return Shape::Box; }
+    Vec3 shapeCenter() const override { return center; }
+};

@@ -1,0 +1,233 @@
+// Contacts and trigger overlaps that began in the last step: collected from Bullet after the
+// step, deduplicated per pair of colliders, ordered by object ids and delivered to both sides.
+
+#include <algorithm>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_internal.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace physics_detail {
+namespace {
+
+// Points closer than this count as touching (surfaces within a centimetre, as contact offsets do).
+constexpr float kTouchDistance = 0.01f;
+
+using Key = std::pair<uint64_t, uint64_t>;
+
+struct Pair {
+    Key key;
+    uint64_t idLo = 0, idHi = 0;  // object ids of the two sides, for the delivery order
+    Collider* a = nullptr;        // lower serial
+    Collider* b = nullptr;
+    Rec* ra = nullptr;
+    Rec* rb = nullptr;
+    Vec3 va, vb;                       // velocities of a's and b's records before the step
+    std::vector<ContactPoint> points;  // seen from a
+};
+
+SceneObject& EventObject(Collider& c) {
+    Rigidbody* rb = c.attachedRigidbody();
+    return rb ? rb->object() : c.object();
+}
+
+Pair MakePair(Collider* x, Rec* rx, Collider* y, Rec* ry) {
+    Pair p;
+    if (y->serial() < x->serial()) std::swap(x, y), std::swap(rx, ry);
+    p.key = {x->serial(), y->serial()};
+    p.a = x;
+    p.b = y;
+    p.ra = rx;
+    p.rb = ry;
+    p.va = rx->preVelocity;
+    p.vb = ry->preVelocity;
+    uint64_t ix = x->object().id(), iy = y->object().id();
+    p.idLo = std::min(ix, iy);
+    p.idHi = std::max(ix, iy);
+    return p;
+}
+
+bool DeliveryOrder(const Pair& x, const Pair& y) {
+    if (x.idLo != y.idLo) return x.idLo < y.idLo;
+    if (x.idHi != y.idHi) return x.idHi < y.idHi;
+    return x.key < y.key;
+}
+
+/// The objects that hear of a collider's events: its own and its rigid body's.
+void Receivers(Collider& c, std::vector<Ref<Component>>& out) {
+    out.clear();
+    SceneObject& own = c.object();
+    for (auto& comp : own.components()) out.emplace_back(comp.get());
+    Rigidbody* rb = c.attachedRigidbody();
+    if (rb && &rb->object() != &own)
+        for (auto& comp : rb->object().components()) out.emplace_back(comp.get());
+}
+
+template <class F>
+void Deliver(const std::vector<Ref<Component>>& receivers, F&& call) {
+    for (const Ref<Component>& r : receivers) {
+        Component* c = r.get();
+        if (c && !c->destroyPending() && c->isActiveAndEnabled()) call(*c);
+    }
+}
+
+Collision MakeCollision(Collider& other, Vec3 relative) {
+    Collision col;
+    col.collider = &other;
+    col.rigidbody = other.attachedRigidbody();
+    SceneObject& o = EventObject(other);
+    col.gameObject = &o;
+    col.layer = o.layer();
+    col.tag = o.tag();
+    col.relativeVelocity = relative;
+    return col;
+}
+
+struct TriggerCallback final : btCollisionWorld::ContactResultCallback {
+    const Impl& impl;
+    Rec& trigger;
+    std::vector<std::pair<Collider*, Rec*>>& found;
+    TriggerCallback(const Impl& i, Rec& t, std::vector<std::pair<Collider*, Rec*>>& f) : impl(i), trigger(t), found(f) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const Rec* other = co ? static_cast<const Rec*>(co->getUserPointer()) : nullptr;
+        if (!other || other == &trigger) return false;
+        Rigidbody* otherBody = other->kind == Rec::Kind::Body ? other->rb : other->rb;
+        // A trigger meets nothing of its own body, and two bodiless colliders never meet.
+        if (trigger.rb && otherBody == trigger.rb) return false;
+        if (!trigger.rb && !otherBody) return false;
+        return impl.RecsCollide(trigger, *other);
+    }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        bool firstIsTrigger = w0->getCollisionObject() == trigger.co.get();
+        const btCollisionObject* otherCo = firstIsTrigger ? w1->getCollisionObject() : w0->getCollisionObject();
+        Rec* other = static_cast<Rec*>(otherCo->getUserPointer());
+        Collider* c = other ? other->PartAt(firstIsTrigger ? index1 : index0) : nullptr;
+        if (c) found.emplace_back(c, other);
+        return 0;
+    }
+};
+
+}  // namespace
+
+void Impl::CollectAndDeliver() {
+    // ---- contacts from the step's manifolds ----
+    std::vector<Pair> touching;
+    int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
+        Rec* r0 = static_cast<Rec*>(m->getBody0()->getUserPointer());
+        Rec* r1 = static_cast<Rec*>(m->getBody1()->getUserPointer());
+        if (!r0 || !r1 || !RecsCollide(*r0, *r1)) continue;
+        if (!dispatcher->needsResponse(m->getBody0(), m->getBody1())) continue;
+        for (int k = 0; k < points; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > kTouchDistance) continue;
+            Collider* c0 = r0->PartAt(pt.m_index0);
+            Collider* c1 = r1->PartAt(pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            if (!LayersCollide(c0->object().layer(), c1->object().layer())) continue;
+            Pair p = MakePair(c0, r0, c1, r1);
+            ContactPoint cp;
+            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal points from body 1 towards body 0.
+            Vec3 normal = FromBt(pt.m_normalWorldOnB);
+            cp.normal = (p.a == c0) ? normal : -normal;
+            cp.separation = pt.getDistance();
+            cp.thisCollider = p.a;
+            cp.otherCollider = p.b;
+            p.points.push_back(cp);
+            touching.push_back(std::move(p));
+        }
+    }
+    std::stable_sort(touching.begin(), touching.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    std::vector<Pair> merged;
+    for (Pair& p : touching) {
+        if (!merged.empty() && merged.back().key == p.key) {
+            for (auto& cp : p.points) merged.back().points.push_back(cp);
+        } else {
+            merged.push_back(std::move(p));
+        }
+    }
+    std::vector<Key> nowTouching;
+    nowTouching.reserve(merged.size());
+    std::vector<Pair> began;
+    for (Pair& p : merged) {
+        nowTouching.push_back(p.key);
+        if (!std::binary_search(contactPairs.begin(), contactPairs.end(), p.key)) began.push_back(std::move(p));
+    }
+    contactPairs.swap(nowTouching);
+
+    // ---- trigger overlaps, tested one trigger at a time ----
+    std::vector<Pair> entered;
+    bool anyTrigger = false;
+    for (auto& r : recs) anyTrigger = anyTrigger || (r->kind == Rec::Kind::Trigger && r->co && r->inWorld);
+    if (anyTrigger || !triggerPairs.empty()) {
+        RefreshAabbs();
+        std::vector<Key> inside;
+        std::vector<std::pair<Collider*, Rec*>> found;
+        for (auto& rp : recs) {
+            Rec& r = *rp;
+            if (r.kind != Rec::Kind::Trigger || !r.co || !r.inWorld || r.liveParts.empty() || !r.liveParts[0]) continue;
+            found.clear();
+            TriggerCallback cb(*this, r, found);
+            dynamics->contactTest(r.co.get(), cb);
+            for (auto& [c, other] : found) {
+                Collider* t = r.liveParts[0];
+                if (!LayersCollide(t->object().layer(), c->object().layer())) continue;
+                Pair p = MakePair(t, &r, c, other);
+                if (std::find(inside.begin(), inside.end(), p.key) != inside.end()) continue;
+                inside.push_back(p.key);
+                if (!std::binary_search(triggerPairs.begin(), triggerPairs.end(), p.key)) entered.push_back(std::move(p));
+            }
+        }
+        std::sort(inside.begin(), inside.end());
+        triggerPairs.swap(inside);
+    }
+
+    if (began.empty() && entered.empty()) return;
+    std::sort(began.begin(), began.end(), DeliveryOrder);
+    std::sort(entered.begin(), entered.end(), DeliveryOrder);
+
+    // ---- delivery: callbacks may destroy or disable anything, so everything is re-checked ----
+    std::vector<Ref<Component>> receivers;
+    for (Pair& p : began) {
+        Ref<Collider> a(p.a), b(p.b);
+        Vec3 va = p.va, vb = p.vb;
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? a.get() : b.get();
+            Collider* other = side == 0 ? b.get() : a.get();
+            if (!self || !other) break;
+            Collision col = MakeCollision(*other, side == 0 ? vb - va : va - vb);
+            for (const ContactPoint& cp : p.points) {
+                ContactPoint c = cp;
+                if (side == 1) {
+                    c.normal = -c.normal;
+                    std::swap(c.thisCollider, c.otherCollider);
+                }
+                col.contacts.push_back(c);
+            }
+            Receivers(*self, receivers);
+            Deliver(receivers, [&col](Component& c) { c.OnCollisionEnter(col); });
+        }
+    }
+    for (Pair& p : entered) {
+        Ref<Collider> a(p.a), b(p.b);
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? a.get() : b.get();
+            Collider* other = side == 0 ? b.get() : a.get();
+            if (!self || !other) break;
+            Receivers(*self, receivers);
+            Deliver(receivers, [&](Component& c) {
+                if (Collider* o = side == 0 ? b.get() : a.get()) c.OnTriggerEnter(*o);
+            });
+        }
+    }
+}
+
+}  // namespace physics_detail

@@ -1,0 +1,166 @@
+#pragma once
+// Inside the physics: the Bullet objects behind the components. Only the physics' own .cpp
+// files include this header.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "anim/base/quat.h"
+#include "anim/base/vec.h"
+#include "platform/core/object.h"
+
+class CharacterJoint;
+class Collider;
+class PhysicsWorld;
+class Rigidbody;
+class SceneObject;
+class World;
+
+namespace physics_detail {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// World pose of an object, worked out in one walk up its parents.
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+    bool operator==(const Pose&) const = default;
+};
+Pose WorldPose(const SceneObject& o);
+
+// Broadphase groups: triggers take part in no pair (they are tested on their own after the
+// step); static colliders do not pair with each other.
+inline constexpr int kGroupMoving = 1;
+inline constexpr int kGroupStatic = 2;
+inline constexpr int kGroupTrigger = 64;
+
+/// One Bullet collision object: a rigid body with its colliders, one static collider, or one
+/// trigger collider.
+struct Rec {
+    enum class Kind { Body, Static, Trigger };
+    Kind kind = Kind::Static;
+    uint64_t serial = 0;
+    /// Body: its rigid body; trigger: the body it moves with (may be null); static: null.
+    Rigidbody* rb = nullptr;
+    /// Body: solid colliders by compound child index (null where removed); others: one.
+    std::vector<Collider*> parts;
+    /// Object whose pose drives this record.
+    SceneObject* object = nullptr;
+    /// Object whose layer the record collides with.
+    SceneObject* layerObject = nullptr;
+    std::unique_ptr<btCollisionObject> co;  // a btRigidBody for bodies
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    /// The record's frame in its object's frame (collider centre or centre of mass), unscaled.
+    btTransform offset = btTransform::getIdentity();
+    /// Pose of `object` when the physics last read or wrote it.
+    Pose last;
+    bool posed = false;
+    bool shapeDirty = true;
+    bool inWorld = false;
+    int depth = 0;
+    // Bodies only.
+    bool appliedKinematic = false;
+    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
+    bool appliedGravity = true;
+    int appliedConstraints = -1;
+    bool hasMove = false, hasTurn = false;
+    Vec3 movePosition;
+    Quat moveRotation;
+    Vec3 preVelocity;
+    std::vector<CharacterJoint*> joints;  // joints that hold this body (own or connected)
+
+    btRigidBody* body() const { return kind == Kind::Body ? static_cast<btRigidBody*>(co.get()) : nullptr; }
+    /// The collider of a compound child index (or of a single-shape record).
+    Collider* PartAt(int index) const {
+        if (!compound) return liveParts.empty() ? nullptr : liveParts[0];
+        if (index < 0 || static_cast<size_t>(index) >= liveParts.size()) return nullptr;
+        return liveParts[static_cast<size_t>(index)];
+    }
+    /// Whether the built shape is a compound (child indices name parts).
+    bool compound = false;
+    /// Colliders in the built shape, by compound child index.
+    std::vector<Collider*> liveParts;
+};
+
+struct JointRec {
+    CharacterJoint* joint = nullptr;
+    Rec* a = nullptr;
+    Rec* b = nullptr;
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    bool dirty = true;
+};
+
+struct Impl;
+
+/// Layer filters on top of Bullet's own checks (joined bodies, sleeping), read live each step.
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, const Impl& impl) : btCollisionDispatcher(config), impl_(impl) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
+
+private:
+    const Impl& impl_;
+};
+
+struct Impl {
+    Impl(PhysicsWorld& owner, World& world);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    World& world;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<Dispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::array<uint32_t, 32> layerMasks;
+    float stepLength = 0.02f;
+
+    std::vector<std::unique_ptr<Rec>> recs;  // in creation order
+    std::vector<std::unique_ptr<JointRec>> joints;
+    std::vector<Ref<Collider>> dirtyColliders;
+    bool structureDirty = false;
+    bool orderDirty = false;
+    bool aabbsStale = false;
+    uint64_t nextSerial = 1;
+    std::vector<Rec*> writeOrder;  // bodies, parents before children
+
+    // Pairs touching after the last step, as (lower serial, higher serial) of colliders.
+    std::vector<std::pair<uint64_t, uint64_t>> contactPairs, triggerPairs;
+
+    bool LayersCollide(int a, int b) const { return (layerMasks[static_cast<size_t>(a)] >> b) & 1u; }
+    bool RecsCollide(const Rec& a, const Rec& b) const;
+
+    // Structure (physics_world.cpp).
+    void SyncStructure();
+    void Rehome(Collider& c);
+    Rec* NewRec(Rec::Kind kind);
+    void RemoveRec(Rec* r);
+    void BuildShape(Rec& r);
+    void AddToWorld(Rec& r);
+    void RemoveFromWorld(Rec& r);
+    void DropJointsOf(Rec& r);
+    void BuildJoint(JointRec& j);
+    void SyncBodyFields(Rec& r);
+    void SyncPoses();
+    void WriteBack();
+    void PlaceTriggers();
+    void RefreshAabbs();
+    Pose ObjectPoseOf(const Rec& r) const;
+    btTransform RecTransform(const Rec& r, const Pose& p) const;
+
+    // Events (physics_events.cpp).
+    void CollectAndDeliver();
+};
+
+}  // namespace physics_detail

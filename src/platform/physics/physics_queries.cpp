@@ -1,0 +1,154 @@
+// Queries: sphere overlaps and rays against the physics as of its last step (colliders
+// enabled since then are placed first).
+
+#include <algorithm>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_internal.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+using physics_detail::FromBt;
+using physics_detail::Rec;
+using physics_detail::ToBt;
+
+namespace {
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    uint32_t mask;
+    bool triggers;
+    const btCollisionObject* probe;
+    std::vector<Collider*>& out;
+    OverlapCallback(uint32_t m, bool t, const btCollisionObject* p, std::vector<Collider*>& o)
+        : mask(m), triggers(t), probe(p), out(o) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const Rec* r = co ? static_cast<const Rec*>(co->getUserPointer()) : nullptr;
+        return r && (triggers || r->kind != Rec::Kind::Trigger);
+    }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        bool firstIsProbe = w0->getCollisionObject() == probe;
+        const btCollisionObject* co = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const Rec* r = static_cast<const Rec*>(co->getUserPointer());
+        Collider* c = r ? r->PartAt(firstIsProbe ? index1 : index0) : nullptr;
+        if (c && c->isActiveAndEnabled() && !c->destroyPending() && LayerMask::Contains(mask, c->object().layer()))
+            out.push_back(c);
+        return 0;
+    }
+};
+
+bool QueryOrder(const Collider* a, const Collider* b) {
+    uint64_t ia = a->object().id(), ib = b->object().id();
+    if (ia != ib) return ia < ib;
+    return a->serial() < b->serial();
+}
+}  // namespace
+
+int PhysicsWorld::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, QueryTriggers triggers,
+                                std::vector<Collider*>& out) {
+    out.clear();
+    if (!(radius >= 0)) return 0;
+    physics_detail::Impl& m = *impl_;
+    m.SyncStructure();
+    m.RefreshAabbs();
+    btSphereShape sphere(std::max(radius, 1e-5f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    OverlapCallback cb(layerMask, triggers == QueryTriggers::Collide, &probe, out);
+    m.dynamics->contactTest(&probe, cb);
+    std::sort(out.begin(), out.end(), QueryOrder);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return static_cast<int>(out.size());
+}
+
+namespace {
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    uint32_t mask;
+    bool triggers;
+    Collider* hit = nullptr;
+    btVector3 normal;
+    RayCallback(uint32_t m, bool t) : mask(m), triggers(t) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const Rec* r = co ? static_cast<const Rec*>(co->getUserPointer()) : nullptr;
+        return r && (triggers || r->kind != Rec::Kind::Trigger);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const Rec* r = static_cast<const Rec*>(result.m_collisionObject->getUserPointer());
+        int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = r ? r->PartAt(index) : nullptr;
+        if (!c || !c->isActiveAndEnabled() || !LayerMask::Contains(mask, c->object().layer())) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        hit = c;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        return result.m_hitFraction;
+    }
+};
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+                           RaycastHit& hit) {
+    Vec3 d = direction.Normalized();
+    if (d.SqrLength() == 0 || !(maxDistance > 0)) return false;
+    physics_detail::Impl& m = *impl_;
+    m.SyncStructure();
+    m.RefreshAabbs();
+    btVector3 from = ToBt(origin), to = ToBt(origin + d * maxDistance);
+    RayCallback cb(layerMask, triggers == QueryTriggers::Collide);
+    m.dynamics->rayTest(from, to, cb);
+    if (!cb.hit) return false;
+    hit.collider = cb.hit;
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.point = origin + d * hit.distance;
+    hit.normal = FromBt(cb.normal).Normalized();
+    return true;
+}
+
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+
+namespace Physics {
+std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    OverlapSphereNonAlloc(centre, radius, out, layerMask, triggers);
+    return out;
+}
+
+int OverlapSphereNonAlloc(Vec3 centre, float radius, std::vector<Collider*>& out, uint32_t layerMask,
+                          QueryTriggers triggers) {
+    PhysicsWorld* p = PhysicsWorld::Current();
+    if (!p) {
+        out.clear();
+        return 0;
+    }
+    return p->OverlapSphere(centre, radius, layerMask, triggers, out);
+}
+
+bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+    PhysicsWorld* p = PhysicsWorld::Current();
+    return p && p->Raycast(origin, direction, maxDistance, layerMask, triggers, hit);
+}
+
+bool GetIgnoreLayerCollision(int a, int b) {
+    PhysicsWorld* p = PhysicsWorld::Current();
+    return p ? !p->LayersCollide(a, b) : false;
+}
+
+void IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (PhysicsWorld* p = PhysicsWorld::Current()) p->SetLayersCollide(a, b, !ignore);
+}
+
+Vec3 gravity() {
+    PhysicsWorld* p = PhysicsWorld::Current();
+    return p ? p->gravity() : Vec3{0, -9.81f, 0};
+}
+
+void SetGravity(Vec3 g) {
+    if (PhysicsWorld* p = PhysicsWorld::Current()) p->SetGravity(g);
+}
+}  // namespace Physics

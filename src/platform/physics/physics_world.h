@@ -1,0 +1,92 @@
+#pragma once
+// The physics of one World, on Bullet: a WorldSystem stepped once per fixed step (0.02 s, one
+// substep, gravity (0, -9.81, 0), no sleeping, so that the same inputs give the same poses
+// bit for bit).
+//
+// One physics step (PhysicsStep, after the FixedUpdates):
+//   1. records follow component changes: new and removed bodies, colliders and joints,
+//      designer fields of bodies (kinematic, mass, gravity, frozen axes);
+//   2. poses: objects moved by code since the last step are carried into the physics
+//      (kinematic bodies sweep there, others are placed), then MovePosition/MoveRotation
+//      targets apply;
+//   3. one Bullet step;
+//   4. simulated bodies (and kinematic ones moved by MovePosition) write their objects' poses;
+//   5. contacts and trigger overlaps that began in this step are collected, deduplicated and
+//      sorted by object ids, then delivered: OnCollisionEnter and OnTriggerEnter to every
+//      active component of each side's collider object and rigid body object.
+// Callbacks may destroy, disable or add anything: such changes reach the physics at the next
+// step (disabled colliders leave the queries at once).
+//
+// Game code never sees Bullet: it talks to Rigidbody, the colliders, CharacterJoint and Physics::.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "anim/base/vec.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics.h"
+
+class Collider;
+class CharacterJoint;
+class Rigidbody;
+
+namespace physics_detail {
+struct Impl;
+}
+
+class PhysicsWorld final : public WorldSystem {
+public:
+    /// Makes the physics of `world` and adds it to the world's systems. Bodies and colliders
+    /// already in the world join it. It must outlive the world's objects or be destroyed first.
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The physics of a world, or null.
+    static PhysicsWorld* Of(const World& world);
+    /// The physics of the current world, or null.
+    static PhysicsWorld* Current();
+
+    World& world() const { return world_; }
+
+    /// Gravity in m/s².
+    Vec3 gravity() const;
+    void SetGravity(Vec3 g);
+
+    /// Whether layers a and b collide (symmetric; all pairs collide by default).
+    bool LayersCollide(int a, int b) const;
+    void SetLayersCollide(int a, int b, bool collide);
+    /// Bit mask of the layers that collide with `layer`.
+    uint32_t CollisionMask(int layer) const;
+
+    /// See Physics::OverlapSphereNonAlloc.
+    int OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, QueryTriggers triggers,
+                      std::vector<Collider*>& out);
+    /// See Physics::Raycast.
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+                 RaycastHit& hit);
+
+    /// Number of bodies, static colliders and triggers in the simulation (for tests and tools).
+    int recordCount() const;
+
+    void PhysicsStep(float dt) override;
+    void ObjectDestroyed(SceneObject& o) override;
+    void ObjectChanged(SceneObject& o) override;
+
+    // ---- for the physics components -----------------------------------------------------------
+    void Attach(Rigidbody& rb);
+    void Detach(Rigidbody& rb);
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    void Reshape(Collider& c);
+    void Attach(CharacterJoint& j);
+    void Detach(CharacterJoint& j);
+    physics_detail::Impl& impl() { return *impl_; }
+
+private:
+    World& world_;
+    std::unique_ptr<physics_detail::Impl> impl_;
+};

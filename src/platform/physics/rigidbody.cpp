@@ -1,0 +1,153 @@
+#include "platform/physics/rigidbody.h"
+
+#include <cmath>
+
+#include "platform/core/world.h"
+#include "platform/physics/physics_internal.h"
+#include "platform/physics/physics_world.h"
+
+using physics_detail::FromBt;
+using physics_detail::ToBt;
+
+Rigidbody::~Rigidbody() {
+    if (physics_ && rec_) physics_->Detach(*this);
+}
+
+void Rigidbody::OnEnable() {
+    if (PhysicsWorld* p = PhysicsWorld::Of(world())) p->Attach(*this);
+}
+
+void Rigidbody::OnDisable() {
+    if (physics_) physics_->Detach(*this);
+}
+
+Vec3 Rigidbody::velocity() const {
+    if (rec_ && rec_->co) return FromBt(rec_->body()->getLinearVelocity());
+    return velocity_;
+}
+
+void Rigidbody::SetVelocity(Vec3 v) {
+    if (rec_ && rec_->co) {
+        if (!isKinematic) rec_->body()->setLinearVelocity(ToBt(v));
+        return;
+    }
+    velocity_ = v;
+}
+
+Vec3 Rigidbody::angularVelocity() const {
+    if (rec_ && rec_->co) return FromBt(rec_->body()->getAngularVelocity());
+    return angularVelocity_;
+}
+
+void Rigidbody::SetAngularVelocity(Vec3 w) {
+    if (rec_ && rec_->co) {
+        if (!isKinematic) rec_->body()->setAngularVelocity(ToBt(w));
+        return;
+    }
+    angularVelocity_ = w;
+}
+
+Vec3 Rigidbody::position() const {
+    if (rec_ && rec_->co) {
+        btTransform t = rec_->co->getWorldTransform() * rec_->offset.inverse();
+        return FromBt(t.getOrigin());
+    }
+    return transform().position();
+}
+
+Quat Rigidbody::rotation() const {
+    if (rec_ && rec_->co) {
+        btTransform t = rec_->co->getWorldTransform() * rec_->offset.inverse();
+        return FromBt(t.getRotation());
+    }
+    return transform().rotation();
+}
+
+Vec3 Rigidbody::worldCenterOfMass() const {
+    if (rec_ && rec_->co) return FromBt(rec_->co->getWorldTransform().getOrigin());
+    return transform().position();
+}
+
+void Rigidbody::MovePosition(Vec3 p) {
+    if (!rec_) {
+        transform().SetPosition(p);
+        return;
+    }
+    rec_->hasMove = true;
+    rec_->movePosition = p;
+}
+
+void Rigidbody::MoveRotation(Quat q) {
+    if (!rec_) {
+        transform().SetRotation(q);
+        return;
+    }
+    rec_->hasTurn = true;
+    rec_->moveRotation = q;
+}
+
+void Rigidbody::ApplyLinear(Vec3 dv, Vec3 force) {
+    if (rec_ && rec_->co) {
+        btRigidBody* b = rec_->body();
+        if (dv.SqrLength() > 0) b->setLinearVelocity(b->getLinearVelocity() + ToBt(dv) * b->getLinearFactor());
+        if (force.SqrLength() > 0) b->applyCentralForce(ToBt(force));
+        return;
+    }
+    velocity_ += dv;
+    force_ += force;
+}
+
+void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
+    if (isKinematic) return;
+    float m = std::max(1e-7f, mass);
+    switch (mode) {
+        case ForceMode::Force: ApplyLinear({}, f); break;
+        case ForceMode::Acceleration: ApplyLinear({}, f * m); break;
+        case ForceMode::Impulse: ApplyLinear(f / m, {}); break;
+        case ForceMode::VelocityChange: ApplyLinear(f, {}); break;
+    }
+}
+
+void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
+    if (isKinematic) return;
+    if (!(rec_ && rec_->co)) {
+        if (mode == ForceMode::Force || mode == ForceMode::Acceleration) torque_ += t;
+        else angularVelocity_ += t / std::max(1e-7f, mass);
+        return;
+    }
+    btRigidBody* b = rec_->body();
+    switch (mode) {
+        case ForceMode::Force: b->applyTorque(ToBt(t)); break;
+        case ForceMode::Acceleration: {
+            btVector3 inertiaTorque = b->getInvInertiaTensorWorld().inverse() * ToBt(t);
+            b->applyTorque(inertiaTorque);
+            break;
+        }
+        case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(t)); break;
+        case ForceMode::VelocityChange:
+            b->setAngularVelocity(b->getAngularVelocity() + ToBt(t) * b->getAngularFactor());
+            break;
+    }
+}
+
+void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 point, ForceMode mode) {
+    if (isKinematic) return;
+    AddForce(f, mode);
+    Vec3 arm = point - worldCenterOfMass();
+    AddTorque(Vec3::Cross(arm, f), mode);
+}
+
+Vec3 ExplosionPush(float strength, Vec3 centre, float radius, float upwardsModifier, Vec3 com) {
+    float distance = Vec3::Distance(com, centre);
+    if (radius > 0 && distance > radius) return {};
+    float falloff = radius > 0 ? 1.0f - distance / radius : 1.0f;
+    Vec3 from = centre - Vec3{0, upwardsModifier, 0};
+    Vec3 dir = (com - from).Normalized();
+    return dir * (strength * falloff);
+}
+
+void Rigidbody::AddExplosionForce(float strength, Vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
+    if (isKinematic) return;
+    Vec3 push = ExplosionPush(strength, centre, radius, upwardsModifier, worldCenterOfMass());
+    if (push.SqrLength() > 0) AddForce(push, mode);
+}
