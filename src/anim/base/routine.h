@@ -14,6 +14,10 @@
 //
 // The runner keeps routine slots in a free-listed array: once routines run, advancing them
 // allocates nothing.
+//
+// WARNING: g++ 12 destroys the captures of a temporary lambda twice when the lambda is made
+// inside a co_await expression (`co_await StartRoutine(Run([p] { ... }))`). Start the routine
+// in its own statement and await its handle: `auto h = StartRoutine(...); co_await h;`.
 
 #include <coroutine>
 #include <cstddef>
