@@ -1,0 +1,96 @@
+#pragma once
+// A small world for the movement tests: test services, a scripted pointer (or any input
+// source), a physics world, the joystick, and helpers that build a floor and the player's
+// movement root (a capsule body with the joystick controller and a character child with an
+// animator). Frames of 0.02 s give exactly one physics step each.
+
+#include <memory>
+
+#include "control/input_manager.h"
+#include "control/new_joystick_controller.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/animator.h"
+#include "platform/services/instant_ad_service.h"
+#include "platform/services/services.h"
+#include "platform/store/settings_store.h"
+
+struct MovementRig {
+    static constexpr float kStep = 0.02f;
+
+    MovementRig() {
+        Services::store = store.get();
+        Services::ads = &ads;
+        input.SetSource(&pointer);
+        world.AddSystem(&input);
+        physics = std::make_unique<PhysicsWorld>(world);
+        pointer.Push(InputEvent::Screen(1080, 1920));
+        joystick = world.CreateObject("InputManager")->AddComponent<InputManager>();
+    }
+    ~MovementRig() {
+        while (!world.roots().empty()) world.DestroyImmediate(world.roots().back());
+        physics.reset();
+        Services::store = nullptr;
+        Services::ads = nullptr;
+    }
+    MovementRig(const MovementRig&) = delete;
+    MovementRig& operator=(const MovementRig&) = delete;
+
+    /// A static box whose top face is at y = 0, centred on (x, z), `size` metres across.
+    SceneObject* MakeFloor(float sizeX, float sizeZ, float x = 0, float z = 0) {
+        SceneObject* floor = world.CreateObject("Floor");
+        floor->transform.SetPosition({x, -0.5f, z});
+        AddBox(*floor, {sizeX, 1, sizeZ});
+        return floor;
+    }
+    /// A box collider of `size` metres on `o`.
+    static BoxCollider* AddBox(SceneObject& o, Vec3 size) {
+        BoxCollider* box = o.AddComponent<BoxCollider>();
+        box->size = size;
+        box->ShapeChanged();
+        return box;
+    }
+
+    /// The movement root standing at `position` (its feet), facing heading `yaw` degrees.
+    NewJoystickController* MakePlayerRoot(Vec3 position, float yaw = 0, bool gravity = true) {
+        SceneObject* root = world.CreateObject("PlayerRoot");
+        root->transform.SetPosition(position);
+        root->transform.SetEulerAngles({0, yaw, 0});
+        Rigidbody* rb = root->AddComponent<Rigidbody>();
+        rb->mass = 1;
+        rb->constraints = kFreezeRotation;
+        rb->useGravity = gravity;
+        CapsuleCollider* capsule = root->AddComponent<CapsuleCollider>();
+        capsule->radius = 0.35f;
+        capsule->height = 1.8f;
+        capsule->center = {0, 0.9f, 0};
+        capsule->friction = 0;
+        capsule->ShapeChanged();
+        NewJoystickController* c = root->AddComponent<NewJoystickController>();
+        SceneObject* character = world.CreateObject("Player", root);
+        Animator* anim = character->AddComponent<Animator>();
+        anim->clip = Animator::Clip::None;
+        c->animator = anim;
+        return c;
+    }
+
+    void Press(Vec2 p) { pointer.Push(InputEvent::Down(p)); }
+    void Move(Vec2 p) { pointer.Push(InputEvent::Move(p)); }
+    void Release(Vec2 p) { pointer.Push(InputEvent::Up(p)); }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Frame(kStep);
+    }
+
+    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
+    InstantAdService ads;
+    InputEventQueue pointer;
+    InputSystem input;
+    World world;
+    std::unique_ptr<PhysicsWorld> physics;  // goes before the world
+    InputManager* joystick = nullptr;
+};
