@@ -3,10 +3,7 @@
 #include "flow/board.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#if __has_include("platform/physics/collider.h")
 #include "platform/physics/collider.h"
-#define BB_FLOW_HAS_COLLIDER 1
-#endif
 
 void Activator::Awake() {
     const int layer = world().NameToLayer("Level");
@@ -14,11 +11,7 @@ void Activator::Awake() {
     else Log::Warning("Activator: the project has no physics layer named \"Level\"");
 }
 
-void Activator::OnTriggerEnter([[maybe_unused]] Collider& other) {
-#ifdef BB_FLOW_HAS_COLLIDER
-    Entered(other.object());
-#endif
-}
+void Activator::OnTriggerEnter(Collider& other) { Entered(other.object()); }
 
 void Activator::Entered(const SceneObject& other) {
     // The trigger may report several of the player's colliders in one step; it fires once.

@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "flow/activator.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 constexpr float kW = 1080, kH = 1920;  // the default screen
@@ -212,6 +215,24 @@ TEST_F(BoardTest, TheActivatorStartsItsBoardOnceForThePlayer) {
     auto activations = TraceOf("board_activated");
     ASSERT_EQ(activations.size(), 1u);
     EXPECT_EQ(activations[0].value("board", ""), "BoardA");
+}
+
+TEST_F(BoardTest, ThePlayerFallingThroughTheTriggerStartsTheBoard) {
+    FirstBoardFrom(0);
+    PhysicsWorld physics(world);  // destroyed before the world's objects
+    Board& board = *CurrentLevel().boards[1];
+    Ref<SceneObject> activator = &board.object().GetComponentInChildren<Activator>()->object();
+    SceneObject* player = world.CreateObject("PlayerBody");
+    player->SetTag("Player");
+    player->transform.SetPosition(activator->transform.position() + Vec3(0, 3, 0));
+    player->AddComponent<Rigidbody>();
+    player->AddComponent<BoxCollider>()->size = Vec3(0.5f, 0.5f, 0.5f);
+    Step(1.5f);
+    EXPECT_TRUE(board.checkEnemies);
+    EXPECT_FALSE(activator);
+    EXPECT_LT(player->transform.position().y, activator ? 0.0f : -1.0f) << "it fell through";
+    EXPECT_EQ(TraceOf("board_activated").size(), 1u);
+    world.DestroyImmediate(player);
 }
 
 TEST_F(BoardTest, TheFirstBoardIsWatchedOneFrameAfterTheLevelStarts) {

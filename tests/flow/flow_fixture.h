@@ -30,6 +30,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_components.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_components.h"
 #include "platform/services/instant_ad_service.h"
@@ -64,6 +65,7 @@ protected:
         RegisterRenderComponents();
         RegisterControlComponents();
         RegisterGameUiComponents();
+        RegisterPhysicsComponents();
         RegisterFlowComponents();
         std::array<std::string, 32> layers;
         layers[kLevelLayer] = "Level";
