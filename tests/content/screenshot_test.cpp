@@ -1,0 +1,130 @@
+// The first level as a player sees it on a portrait phone: the program started from the
+// loading scene, rendered off screen in the main menu state, and a few regions of the picture
+// read back: the sky in the level's fog colour, walls in the level's wall colour, the floor,
+// and the HUD's level numbers.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/base/rgba.h"
+#include "content_fixture.h"
+#include "platform/core/image.h"
+#include "platform/render/material_library.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+ProgramRun Program(const std::string& args) {
+    std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(BOARDBRAWL_BIN) + " " + args + " 2>&1";
+    ProgramRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// The colour the level manager gives build index `index` from list `list` of the main scene.
+Rgba LevelColor(const char* list, int index) {
+    nlohmann::json main = ReadAssetJson("scenes/main");
+    for (const auto& o : main["objects"])
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "LevelManager" && c[list].is_array() && !c[list].empty()) {
+                Rgba out;
+                MaterialLibrary::ParseColor(c[list][static_cast<size_t>(index) % c[list].size()], out);
+                return out;
+            }
+    return Rgba::Clear();
+}
+
+// Chromaticity: the colour with its brightness taken out, so that a lit or shaded wall still
+// matches its material colour.
+Rgba Chroma(const Rgba& c) {
+    float s = c.r + c.g + c.b;
+    return s <= 0 ? Rgba{} : Rgba{c.r / s, c.g / s, c.b / s, 1};
+}
+
+bool Near(const Rgba& a, const Rgba& b, float tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Share of the pixels of the rectangle (fractions of the picture, from the top left) for
+// which `match` holds.
+template <class F>
+float Share(const Image& img, float x0, float y0, float x1, float y1, F match) {
+    int count = 0, total = 0;
+    for (int y = static_cast<int>(y0 * img.height()); y < static_cast<int>(y1 * img.height()); ++y)
+        for (int x = static_cast<int>(x0 * img.width()); x < static_cast<int>(x1 * img.width()); ++x) {
+            ++total;
+            if (match(img.GetPixel(x, y))) ++count;
+        }
+    return total ? static_cast<float>(count) / static_cast<float>(total) : 0;
+}
+
+class LevelOnePicture : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("bb_content_" + std::to_string(::getpid()));
+    std::shared_ptr<Image> picture;
+
+    void SetUp() override {
+        fs::create_directories(dir);
+        fs::path png = dir / "level1.png";
+        // Scene 0 loads the main scene, then level 1 (build index 3); by frame 100 the level
+        // has assembled its boards and tinted itself, and waits in the main menu.
+        ProgramRun r = Program("--headless --frames 120 --screenshot " + png.string() + " --at-frame 100 --seed 1 --ads instant --data-dir " +
+                        (dir / "data").string());
+        if (r.output.find("cannot draw") != std::string::npos) GTEST_SKIP() << "no GL context here: " << r.output;
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::string error;
+        picture = Image::LoadPng(png.string(), error);
+        ASSERT_NE(picture, nullptr) << error;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(LevelOnePicture, ShowsTheSkyTheWallsAndTheFloorInTheLevelsColours) {
+    const int index = 3;  // level 1
+    Rgba fog = LevelColor("fogColors", index);
+    Rgba walls = LevelColor("wallsColors", index);
+    ASSERT_GT(fog.a, 0);
+    // The top of a portrait screen looks far over the level, into the fog and the background.
+    float sky = Share(*picture, 0.0f, 0.0f, 1.0f, 0.06f, [&](const Rgba& c) { return Near(c, fog, 0.08f); });
+    EXPECT_GT(sky, 0.6f) << "the top of the picture is not in the level's fog colour";
+    // Walls of the first board in the level's colour, lit or shaded, somewhere in the middle.
+    Rgba wallChroma = Chroma(walls);
+    float wall = Share(*picture, 0.0f, 0.15f, 1.0f, 0.85f, [&](const Rgba& c) {
+        return c.r + c.g + c.b > 0.5f && Near(Chroma(c), wallChroma, 0.035f) && !Near(c, fog, 0.1f);
+    });
+    EXPECT_GT(wall, 0.01f) << "no walls in the level's colour";
+    // The floor: bright, nearly white, around the middle of the screen where the player stands.
+    float floor = Share(*picture, 0.2f, 0.4f, 0.8f, 0.8f, [&](const Rgba& c) {
+        return c.r > 0.6f && c.g > 0.6f && c.b > 0.55f && !Near(c, fog, 0.06f);
+    });
+    EXPECT_GT(floor, 0.2f) << "no floor under the camera's look";
+}
+
+TEST_F(LevelOnePicture, ShowsTheHudsLevelNumbersAtBothEndsOfTheTopBand) {
+    // The current and next level numbers sit at the two ends of the progress band near the top:
+    // each end holds solid HUD pixels that are neither sky nor scenery.
+    Rgba fog = LevelColor("fogColors", 3);
+    auto hud = [&](const Rgba& c) { return !Near(c, fog, 0.12f) && (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f); };
+    auto marker = [&](const Rgba& c) { return !Near(c, fog, 0.12f) && c.r + c.g + c.b > 1.2f; };
+    EXPECT_GT(Share(*picture, 0.05f, 0.05f, 0.25f, 0.14f, marker), 0.25f) << "no current level marker top left";
+    EXPECT_GT(Share(*picture, 0.75f, 0.05f, 0.95f, 0.14f, marker), 0.25f) << "no next level marker top right";
+    EXPECT_GT(Share(*picture, 0.05f, 0.05f, 0.95f, 0.14f, hud), 0.03f) << "no light HUD text or box in the band";
+}
+
+}  // namespace
