@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "anim/anim_components.h"
+#include "control/control_components.h"
+#include "control/movement_components.h"
+#include "flow/flow_components.h"
+#include "ui/game_ui_components.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/scene_manager.h"
@@ -19,6 +23,9 @@
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/input/pointer_recording.h"
+#include "platform/physics/physics_components.h"
+#include "platform/physics/physics_settings.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/material_library.h"
 #include "platform/render/render_components.h"
@@ -74,29 +81,44 @@ private:
 
 void RegisterAllTypes() {
     RegisterAnimComponents();
+    RegisterPhysicsComponents();
     RegisterRenderComponents();
     RegisterUiComponents();
     RegisterVcamComponents();
+    RegisterFlowComponents();
+    RegisterGameUiComponents();
+    RegisterControlComponents();
+    RegisterMovementComponents();
 }
 
 namespace {
 
-// The shared materials are project data that scenes name; they are read before any scene.
+// Project data that scenes rely on, read before any scene: the shared materials by name, and
+// the layer names with the layer collision table.
 constexpr const char* kMaterialsFile = "materials.json";
+constexpr const char* kPhysicsFile = "physics.json";
 
-bool LoadProjectData(const std::string& root, std::vector<std::string>& errors) {
+bool LoadProjectData(const std::string& root, PhysicsSettings& physics, std::vector<std::string>& errors) {
     std::string error;
     std::string path = root + "/" + kMaterialsFile;
     if (std::filesystem::exists(path) && !MaterialLibrary::Global().LoadFile(path, error)) errors.push_back(error);
+    if (!PhysicsSettings::Load(root + "/" + kPhysicsFile, physics, error)) errors.push_back(error);
     return errors.empty();
 }
 
-void RegisterProjectDataChecks() {
+void RegisterProjectDataChecks(const PhysicsSettings& physics) {
     RegisterAssetCheck(kMaterialsFile, [](const std::string& path, std::vector<std::string>& errors) {
         MaterialLibrary scratch;
         std::string error;
         if (!scratch.LoadFile(path, error)) errors.push_back(error);
     });
+    RegisterAssetCheck(kPhysicsFile, [](const std::string& path, std::vector<std::string>& errors) {
+        PhysicsSettings scratch;
+        std::string error;
+        if (!PhysicsSettings::Load(path, scratch, error)) errors.push_back(error);
+    });
+    // Layers in data are written by name: the scratch worlds of the check know the names.
+    RegisterAssetCheckSetup([physics](World& w) { physics.Apply(w, nullptr); });
 }
 
 }  // namespace
@@ -104,9 +126,10 @@ void RegisterProjectDataChecks() {
 int App::CheckAssetsAndExit() {
     std::string root = options_.assets.empty() ? AssetDatabase::DefaultRoot() : options_.assets;
     std::vector<std::string> errors;
-    RegisterProjectDataChecks();
-    // Scenes name shared materials: have them before the scenes are built.
-    LoadProjectData(root, errors);
+    // Scenes name shared materials and layers: have them before the scenes are built.
+    PhysicsSettings physics;
+    LoadProjectData(root, physics, errors);
+    RegisterProjectDataChecks(physics);
     bool ok = CheckAssets(root, errors) && errors.empty();
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!ok) {
@@ -177,9 +200,10 @@ int App::Run() {
     }
 
     AssetDatabase assets(o.assets.empty() ? AssetDatabase::DefaultRoot() : o.assets);
+    PhysicsSettings physicsSettings;
     {
         std::vector<std::string> errors;
-        if (!LoadProjectData(assets.root(), errors)) {
+        if (!LoadProjectData(assets.root(), physicsSettings, errors)) {
             for (const std::string& e : errors) std::fprintf(stderr, "boardbrawl: %s\n", e.c_str());
             return 1;
         }
@@ -193,6 +217,7 @@ int App::Run() {
     VcamSystem vcams;
     std::unique_ptr<SceneManager> scenes;
     std::unique_ptr<PointerRecorder> recorder;
+    std::unique_ptr<PhysicsWorld> physics;
     {
         WorldConfig config;
         config.seed = o.seed;
@@ -212,6 +237,8 @@ int App::Run() {
         }
         world.AddSystem(&bridge);
         world.AddSystem(&ui);
+        physics = std::make_unique<PhysicsWorld>(world);  // adds itself
+        physicsSettings.Apply(world, physics.get());
         scenes = std::make_unique<SceneManager>(world, assets);
         world.AddSystem(scenes.get());
         world.AddSystem(&tweens);
