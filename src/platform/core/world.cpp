@@ -66,30 +66,29 @@ void World::DontDestroyOnLoad(SceneObject* o) {
     root->scene_ = kPersistentScene;
 }
 
-SceneObject* World::FindObject(std::string_view name) const {
-    std::vector<SceneObject*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
+namespace {
+// Depth first from the roots, in child order, over active objects only.
+template <class Pred>
+SceneObject* FindActive(const std::vector<SceneObject*>& roots, Pred pred) {
+    std::vector<SceneObject*> stack(roots.rbegin(), roots.rend());
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        if (!o->activeInHierarchy_) continue;
-        if (o->name_ == name) return o;
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        if (!o->activeInHierarchy()) continue;
+        if (pred(*o)) return o;
+        const auto& children = o->children();
+        stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     return nullptr;
 }
+}  // namespace
+
+SceneObject* World::FindObject(std::string_view name) const {
+    return FindActive(roots_, [name](const SceneObject& o) { return o.name() == name; });
+}
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy_) continue;
-        if (o->tag_ == tag) return o;
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
-    return nullptr;
+    return FindActive(roots_, [tag](const SceneObject& o) { return o.tag() == tag; });
 }
 
 // ---- components ------------------------------------------------------------------------------
