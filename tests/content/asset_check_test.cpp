@@ -1,5 +1,4 @@
-// The game's asset folder as the program checks it, with every type of the game registered,
-// and the main scene's level material as the flow needs it.
+// The game's asset folder as the program checks it, and the level tints of the main scene.
 
 #include <cmath>
 #include <string>
@@ -7,16 +6,21 @@
 
 #include "anim/base/rgba.h"
 #include "content_fixture.h"
-#include "platform/assets/asset_check.h"
+#include <cstdio>
 #include "platform/render/material_library.h"
 
 namespace {
 
-TEST(ContentAssets, EveryFileChecksOutWithTheGamesTypes) {
-    for (const std::string& p : RegisterContentTypes()) ADD_FAILURE() << p;
-    std::vector<std::string> errors;
-    EXPECT_TRUE(CheckAssets(CONTENT_ASSETS_DIR, errors));
-    for (const std::string& e : errors) ADD_FAILURE() << e;
+TEST(ContentAssets, TheProgramsAssetCheckPasses) {
+    std::string cmd = std::string(BOARDBRAWL_BIN) + " --check-assets --assets " + CONTENT_ASSETS_DIR + " 2>&1";
+    std::string output;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 }
 
 float Luma(const Rgba& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }

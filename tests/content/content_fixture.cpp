@@ -3,44 +3,22 @@
 #include <algorithm>
 #include <fstream>
 
-#include "control/control_components.h"
-#include "flow/flow_components.h"
 #include "platform/app/app.h"
 #include "platform/assets/instantiate.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/physics_components.h"
 #include "platform/physics/physics_settings.h"
-#include "platform/assets/asset_check.h"
 #include "platform/render/material_library.h"
 #include "platform/services/services.h"
-#include "ui/game_ui_components.h"
 
 std::vector<std::string> RegisterContentTypes() {
     static std::vector<std::string> problems = [] {
         std::vector<std::string> out;
         RegisterAllTypes();
-        RegisterPhysicsComponents();
-        RegisterFlowComponents();
-        RegisterControlComponents();
-        RegisterGameUiComponents();
         std::string error;
         if (!MaterialLibrary::Global().LoadFile(std::string(CONTENT_ASSETS_DIR) + "/materials.json", error))
             out.push_back(error);
-        // The project files the program checks on its own, and the layer names of every
-        // scratch world the checker builds into.
-        RegisterAssetCheck("materials.json", [](const std::string& path, std::vector<std::string>& errors) {
-            MaterialLibrary scratch;
-            std::string e;
-            if (!scratch.LoadFile(path, e)) errors.push_back(e);
-        });
-        RegisterAssetCheck("physics.json", [](const std::string& path, std::vector<std::string>& errors) {
-            PhysicsSettings settings;
-            std::string e;
-            if (!PhysicsSettings::Load(path, settings, e)) errors.push_back(e);
-        });
-        RegisterAssetCheckSetup([](World& w) { UseProjectLayers(w); });
         return out;
     }();
     return problems;

@@ -20,8 +20,8 @@
 class BoxCollider;
 class SceneObject;
 
-/// Registers every component type the program knows and reads assets/materials.json
-/// (idempotent). Returns the problems met.
+/// Registers every component type of the program and reads assets/materials.json, as the
+/// program does before it builds scenes (idempotent). Returns the problems met.
 std::vector<std::string> RegisterContentTypes();
 
 /// Gives `world` the layer names of assets/physics.json; false when it does not load.
