@@ -77,4 +77,22 @@ TEST_F(ProgramTest, SameSeedGivesTheSameTraceAndASummaryLine) {
     EXPECT_EQ(ta, tb);
 }
 
+TEST_F(ProgramTest, AReplayRepeatsTheRecordedRun) {
+    std::string data = " --ads instant --data-dir ";
+    fs::path rec = dir / "input.jsonl";
+    ProgramRun live = Program("--headless --frames 90 --seed 3 --record " + rec.string() + " --trace " +
+                              (dir / "live.jsonl").string() + data + (dir / "d0").string());
+    ASSERT_EQ(live.status, 0) << live.output;
+    for (const char* name : {"r1", "r2"}) {
+        // No --seed: the recording's own seed is used.
+        ProgramRun r = Program("--headless --replay " + rec.string() + " --trace " + (dir / name).string() + ".jsonl" +
+                               data + (dir / name).string());
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("frames 90"), std::string::npos) << r.output;
+    }
+    std::string live_trace = ReadFile(dir / "live.jsonl");
+    EXPECT_EQ(ReadFile(dir / "r1.jsonl"), live_trace);
+    EXPECT_EQ(ReadFile(dir / "r2.jsonl"), live_trace);
+}
+
 }  // namespace

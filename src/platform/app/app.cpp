@@ -221,6 +221,14 @@ int App::Run() {
     {
         WorldConfig config;
         config.seed = o.seed;
+        if (replayer.loaded()) {
+            // A replay repeats the recorded run: its seed, unless another is asked for.
+            uint64_t recorded = replayer.header().seed;
+            if (!o.seedGiven) config.seed = recorded;
+            else if (o.seed != recorded)
+                Log::Warningf("replaying a run recorded with seed {} under seed {}: it will not repeat exactly",
+                              recorded, o.seed);
+        }
         // A fixed headless step longer than the usual clamp is taken as it is.
         config.maximumDeltaTime = std::max(config.maximumDeltaTime, o.dt);
         World world(config);

@@ -72,7 +72,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             int64_t n = 0;
             if (!value(v) || !ToInt(v, n) || n < 0) return fail(a + " needs a whole number of 0 or more");
             if (a == "--frames") o.frames = n;
-            else if (a == "--seed") o.seed = static_cast<uint64_t>(n);
+            else if (a == "--seed") {
+                o.seed = static_cast<uint64_t>(n);
+                o.seedGiven = true;
+            }
             else if (a == "--scene") {
                 if (n > 100000) return fail("--scene needs a build index");
                 o.scene = static_cast<int>(n);

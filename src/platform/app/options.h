@@ -12,6 +12,7 @@ struct Options {
     std::optional<int64_t> frames;  ///< stop after this many frames
     float dt = 1.0f / 60.0f;        ///< fixed frame step in seconds for headless runs
     uint64_t seed = 1;
+    bool seedGiven = false;
     std::string dataDir;            ///< settings and analytics; empty: the user's data folder
     std::optional<int> scene;       ///< start on this build index (developer override)
     std::string ads;                ///< instant | simulated | none; empty: by mode
