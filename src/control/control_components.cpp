@@ -1,5 +1,6 @@
 #include "control/control_components.h"
 
+#include "control/camera_target.h"
 #include "control/custom_cam.h"
 #include "platform/core/type_registry.h"
 #include "platform/render/camera.h"
@@ -12,4 +13,5 @@ void RegisterControlComponents() {
         .Field("vCam", &CustomCam::vCam)
         .Field("camera", &CustomCam::camera)
         .Method("StopFollowTarget", &CustomCam::StopFollowTarget);
+    r.Register<CameraTarget>("CameraTarget");
 }
