@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/control_components.h"
+#include "control/camera_target.h"
 #include "control/custom_cam.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -136,6 +137,14 @@ TEST_F(CustomCamTest, StoppedFollowHoldsTheViewUntilANewTargetIsGiven) {
     EXPECT_EQ(vcam->follow.get(), player);
     world.Frame(kDt);
     EXPECT_NEAR(brain->transform().position().y, framed.y - 15, 1e-3f);
+}
+
+TEST_F(CustomCamTest, ALevelsCameraTargetIsFollowedFromItsFirstFrame) {
+    SceneObject* root = world.CreateObject("PlayerRoot");
+    root->AddComponent<CameraTarget>();
+    EXPECT_FALSE(vcam->follow);
+    world.Frame(kDt);
+    EXPECT_EQ(vcam->follow.get(), root);
 }
 
 TEST_F(CustomCamTest, PriorityHandsTheViewToAnotherCameraAndBackgroundIsTheRenderingCameras) {
