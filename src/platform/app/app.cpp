@@ -19,6 +19,7 @@
 #include "platform/assets/asset_check.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/scene_manager.h"
+#include "platform/assets/scene_settings.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
@@ -28,6 +29,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/material_library.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/render_components.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
@@ -79,7 +81,40 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A scene's lighting and fog ("settings": {"fog": true, "fogColor": …}), one key each, checked
+// while the scene is built and applied when it is activated.
+void RegisterRenderSceneSettings() {
+    enum class Kind { Colour, Flag, Number };
+    const std::pair<const char*, Kind> keys[] = {{"ambientLight", Kind::Colour}, {"fogColor", Kind::Colour},
+                                                 {"fog", Kind::Flag}, {"fogStartDistance", Kind::Number},
+                                                 {"fogEndDistance", Kind::Number}};
+    for (auto [key, kind] : keys) {
+        std::string name = key;
+        SceneSettings::Get().Register(
+            name, SceneSetting{[kind](const Json& v, LoadContext& ctx) {
+                                   Rgba c;
+                                   bool ok = kind == Kind::Colour ? MaterialLibrary::ParseColor(v, c)
+                                             : kind == Kind::Flag ? v.is_boolean()
+                                                                  : v.is_number();
+                                   if (!ok)
+                                       ctx.Error(kind == Kind::Colour ? "expected a colour [r, g, b(, a)] or \"#RRGGBB\""
+                                                 : kind == Kind::Flag ? "expected true or false"
+                                                                      : "expected a number");
+                                   return ok;
+                               },
+                               [name](World&, const Json& v) {
+                                   std::string error;
+                                   RenderSettings::Apply(Json{{name, v}}, error);
+                               }});
+    }
+}
+
+}  // namespace
+
 void RegisterAllTypes() {
+    RegisterRenderSceneSettings();
     RegisterAnimComponents();
     RegisterPhysicsComponents();
     RegisterRenderComponents();

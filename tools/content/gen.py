@@ -1,0 +1,403 @@
+#!/usr/bin/env python3
+"""Writes the game's level material: board, corridor, ending, enemy and reward templates,
+the scenes by build index, the build list. Run from anywhere; writes under ASSETS."""
+import json, math, os, random, sys
+
+ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+
+# ---- tuning --------------------------------------------------------------------------------
+CORRIDOR_Y = -7.0        # hidden corridor height, inside the death zone
+CORRIDOR_Z = 1.25        # the reward box lands at z 1.25: every opening is centred there
+CORRIDOR_LEN = 2.5
+OPEN_W = {1: 3.0, 2: 5.0}  # opening code -> width of the passage, metres
+FLOOR_T = 0.6
+WALL_H = 1.4
+WALL_T = 0.5
+BACK_H = 2.2
+PLAYER_START = (0.0, 0.0)
+GROUND = 8 if os.environ.get("NUMERIC_LAYERS") else "Ground"        # level geometry: the player's movement root collides with it  # world x, z of the player's movement root on board 0
+
+# Hooks for templates owned by others; None until the file exists.
+def have(name):
+    """Whether another engineer's template has landed (committed), so it can be nested."""
+    path = os.path.join(ASSETS, name + ".json")
+    if not os.path.exists(path):
+        return False
+    if os.environ.get("ANY_FILE"):
+        return True
+    import subprocess
+    return subprocess.run(["git", "-C", ASSETS, "ls-files", "--error-unmatch", name + ".json"],
+                          capture_output=True).returncode == 0
+
+# ---- JSON writing: objects indented, short number lists on one line -------------------------
+def r(v):
+    v = round(float(v), 3)
+    return int(v) if v == int(v) else v
+
+def dump(o, ind=0):
+    sp = "  " * ind
+    if isinstance(o, dict):
+        if not o:
+            return "{}"
+        flat = json.dumps(o, separators=(", ", ": "))
+        simple = all(not isinstance(v, (dict, list)) or (isinstance(v, list) and all(
+            isinstance(x, (int, float)) for x in v)) or (isinstance(v, dict) and len(v) == 1) for v in o.values())
+        if simple and len(flat) + len(sp) < 110 and "children" not in o:
+            return "{" + ", ".join(f"{json.dumps(k)}: {dump(v, ind + 1)}" for k, v in o.items()) + "}"
+        items = [f'{sp}  {json.dumps(k)}: {dump(v, ind + 1)}' for k, v in o.items()]
+        return "{\n" + ",\n".join(items) + "\n" + sp + "}"
+    if isinstance(o, list):
+        if all(isinstance(x, (int, float)) and not isinstance(x, bool) for x in o):
+            return "[" + ", ".join(json.dumps(r(x)) for x in o) + "]"
+        if all(isinstance(x, str) for x in o) and sum(len(x) for x in o) < 60:
+            return "[" + ", ".join(json.dumps(x) for x in o) + "]"
+        if not o:
+            return "[]"
+        items = [sp + "  " + dump(x, ind + 1) for x in o]
+        return "[\n" + ",\n".join(items) + "\n" + sp + "]"
+    if isinstance(o, float):
+        return json.dumps(r(o))
+    return json.dumps(o)
+
+def write(rel, obj):
+    path = os.path.join(ASSETS, rel + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(dump(obj) + "\n")
+
+# ---- object helpers -------------------------------------------------------------------------
+def V(*a):
+    return [r(x) for x in a]
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, **kw):
+    o = {"name": name}
+    for k, v in kw.items():
+        o[k] = v
+    if pos is not None:
+        o["position"] = V(*pos)
+    if rot is not None:
+        o["rotation"] = V(*rot)
+    if scale is not None:
+        o["scale"] = V(*scale)
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+def mesh(material, shape="box", size=(1, 1, 1), center=None):
+    c = {"type": "MeshRenderer", "material": material, "shape": shape, "size": V(*size)}
+    if center is not None:
+        c["center"] = V(*center)
+    return c
+
+def parts_mesh(material, parts):
+    return {"type": "MeshRenderer", "material": material, "parts": parts}
+
+def part(shape, size, center=(0, 0, 0), color=None, rot=None):
+    p = {"shape": shape, "size": V(*size), "center": V(*center)}
+    if rot is not None:
+        p["rotation"] = V(*rot)
+    if color is not None:
+        p["color"] = color
+    return p
+
+def box_collider(size, center=None, trigger=False):
+    c = {"type": "BoxCollider", "size": V(*size)}
+    if center is not None:
+        c["center"] = V(*center)
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+def solid_box(name, x0, x1, y0, y1, z0, z1, material):
+    """A static box between the given bounds (world units in the parent's frame)."""
+    size = (x1 - x0, y1 - y0, z1 - z0)
+    pos = ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2)
+    return obj(name, pos=pos, layer=GROUND, comps=[mesh(material, size=size), box_collider(size)])
+
+def floor_piece(name, x0, x1, z0, z1, material="floor"):
+    """A floating floor slab, top at height 0, with a darker rocky underside."""
+    w, d = x1 - x0, z1 - z0
+    under = obj("Underside", pos=(0, -FLOOR_T / 2 - 0.35, 0),
+                comps=[parts_mesh("floor_under", [
+                    part("box", (w - 0.3, 0.7, d - 0.3)),
+                    part("cone", (min(w, d) * 0.7, 1.6, min(w, d) * 0.7), (0, -1.1, 0), rot=(180, 0, 0))])])
+    # Checker tiles of 2 m laid on top, a shade darker, so that movement and distances read.
+    tiles = [part("box", (w, FLOOR_T, d))]
+    nx, nz = max(1, round(w / 2)), max(1, round(d / 2))
+    tw, td = w / nx, d / nz
+    for i in range(nx):
+        for k in range(nz):
+            if (i + k + int(x0 / tw) + int(z0 / td)) % 2 == 0:
+                tiles.append(part("box", (tw - 0.08, 0.01, td - 0.08),
+                                  (-w / 2 + (i + 0.5) * tw, FLOOR_T / 2 + 0.004, -d / 2 + (k + 0.5) * td),
+                                  color=[0.9, 0.88, 0.85, 1]))
+    top = obj(name, pos=((x0 + x1) / 2, -FLOOR_T / 2, (z0 + z1) / 2), layer=GROUND,
+              comps=[parts_mesh(material, tiles), box_collider((w, FLOOR_T, d))],
+              children=[under])
+    return top
+
+def wall(name, x0, x1, z0, z1, h=WALL_H):
+    return solid_box(name, x0, x1, 0, h, z0, z1, "walls")
+
+def side_wall(prefix, x, zmin, zmax, code, front_gap=0.0):
+    """A wall along z at x with the opening of `code` centred on the corridor line."""
+    out = []
+    z_end = zmin + front_gap
+    if code in OPEN_W:
+        lo, hi = CORRIDOR_Z - OPEN_W[code] / 2, CORRIDOR_Z + OPEN_W[code] / 2
+        if lo - z_end > 0.4:
+            out.append(wall(prefix + "Front", x - WALL_T / 2, x + WALL_T / 2, z_end, lo))
+        if zmax - hi > 0.4:
+            out.append(wall(prefix + "Back", x - WALL_T / 2, x + WALL_T / 2, hi, zmax))
+        # Gate posts mark the opening and its kind (wide openings have taller posts).
+        ph = 2.0 if code == 2 else 1.7
+        for tag, z in (("A", lo), ("B", hi)):
+            out.append(obj(prefix + "Post" + tag, pos=(x, 0, z), layer=GROUND,
+                           comps=[mesh("trim", "cylinder", (0.7, ph, 0.7), (0, ph / 2, 0)),
+                                  box_collider((0.7, ph, 0.7), (0, ph / 2, 0))]))
+    elif code == 0:
+        out.append(wall(prefix + "Full", x - WALL_T / 2, x + WALL_T / 2, z_end, zmax))
+    return out
+
+def pillar(name, x, z, h=2.2, d=0.9):
+    return obj(name, pos=(x, 0, z), layer=GROUND, comps=[mesh("walls", "cylinder", (d, h, d), (0, h / 2, 0)),
+                                           box_collider((d, h, d), (0, h / 2, 0))])
+
+def block(name, x, z, w, d, h=0.8, material="trim"):
+    return solid_box(name, x - w / 2, x + w / 2, 0, h, z - d / 2, z + d / 2, material)
+
+# ---- corridors --------------------------------------------------------------------------------
+CORRIDORS = [("c11", 1, 1), ("c22", 2, 2), ("c12", 1, 2), ("c21", 2, 1)]
+
+def corridor_template(name, a, b):
+    wa, wb = OPEN_W[a], OPEN_W[b]
+    half = CORRIDOR_LEN / 2
+    kids = []
+    if wa == wb:
+        kids.append(obj("Slab", pos=(CORRIDOR_LEN / 2, -0.25, 0), layer=GROUND,
+                        comps=[mesh("corridor", size=(CORRIDOR_LEN, 0.5, wa)),
+                               box_collider((CORRIDOR_LEN, 0.5, wa))]))
+    else:
+        kids.append(obj("SlabIn", pos=(half / 2, -0.25, 0), layer=GROUND,
+                        comps=[mesh("corridor", size=(half, 0.5, wa)), box_collider((half, 0.5, wa))]))
+        kids.append(obj("SlabOut", pos=(half + half / 2, -0.25, 0), layer=GROUND,
+                        comps=[mesh("corridor", size=(half, 0.5, wb)), box_collider((half, 0.5, wb))]))
+    # A stripe down the middle shows the way.
+    kids.append(obj("Stripe", pos=(CORRIDOR_LEN / 2, 0.005, 0),
+                    comps=[mesh("corridor_stripe", "box", (CORRIDOR_LEN - 0.2, 0.01, 0.5))]))
+    kids.append(obj("Underside", pos=(CORRIDOR_LEN / 2, -0.7, 0),
+                    comps=[mesh("floor_under", "box", (CORRIDOR_LEN - 0.2, 0.4, min(wa, wb) - 0.4))]))
+    write("templates/corridors/" + name, {"root": obj("Corridor_" + name, children=kids)})
+
+def corridor_instance(code, x, name="Corridor"):
+    t = {1: "c11", 2: "c22"}.get(code, "c11")
+    return {"template": "templates/corridors/" + t, "name": name, "position": V(x, CORRIDOR_Y, CORRIDOR_Z)}
+
+# ---- enemies ----------------------------------------------------------------------------------
+def enemy_template():
+    body = [
+        {"type": "Enemy", "rootObject": {"ref": "."}},
+        {"type": "CapsuleCollider", "radius": 0.4, "height": 1.7, "center": V(0, 0.85, 0)},
+        {"type": "Rigidbody", "mass": 1, "constraints": 80, "angularDrag": 0.05},
+        mesh("enemy", "capsule", (0.8, 1.7, 0.8), (0, 0.85, 0)),
+    ]
+    face = obj("Face", pos=(0, 1.25, 0.33), comps=[parts_mesh("enemy_face", [
+        part("sphere", (0.18, 0.22, 0.1), (-0.14, 0, 0)),
+        part("sphere", (0.18, 0.22, 0.1), (0.14, 0, 0)),
+        part("box", (0.3, 0.06, 0.06), (0, -0.22, 0))])])
+    belt = obj("Belt", pos=(0, 0.8, 0), comps=[mesh("enemy_dark", "cylinder", (0.84, 0.16, 0.84))])
+    root = obj("Enemy", tag="EnemyRoot", layer=20, comps=body, children=[face, belt])
+    write("templates/enemy_placeholder", {"root": root})
+
+def enemy_at(i, x, z, heading=270):
+    return {"template": "templates/enemy_placeholder", "name": f"Enemy{i}",
+            "position": V(x, 0.02, z), "rotation": V(0, heading, 0)}
+
+# ---- boards -------------------------------------------------------------------------------------
+def board_template(name, W, zmin, zmax, left, right, floors, extra, enemies, activator, origin=(0, 0, 0),
+                   back=True, left_gap=0.0, right_gap=0.0):
+    """A room whose floor spans local x 0..W and z zmin..zmax (top at height 0), open towards
+    the camera (z min), with its corridor leaving the right edge on the line z = 1.25."""
+    kids = []
+    floor_root = obj("Floor", children=[floor_piece(f"Slab{i}", *f) for i, f in enumerate(floors)])
+    kids.append(floor_root)
+    walls = []
+    if back:
+        walls.append(solid_box("Back", -0.25, W + 0.25, 0, BACK_H, zmax - WALL_T, zmax + 0.0, "walls"))
+    walls += side_wall("Left", 0.25, zmin, zmax - WALL_T, left, left_gap)
+    walls += side_wall("Right", W - 0.25, zmin, zmax - WALL_T, right, right_gap)
+    kids.append(obj("Walls", children=walls))
+    if extra:
+        kids.append(obj("Props", children=extra))
+    ax0, ax1, az0, az1 = activator
+    kids.append(obj("Activator", layer=9 if os.environ.get("NUMERIC_LAYERS") else "Level", pos=((ax0 + ax1) / 2, 1.2, (az0 + az1) / 2),
+                    comps=[box_collider((ax1 - ax0, 2.4, az1 - az0), trigger=True), {"type": "Activator"}]))
+    kids.append(obj("Enemies", children=[enemy_at(i, x, z) for i, (x, z) in enumerate(enemies)]))
+    kids.append(corridor_instance(right, W))
+    root = obj(name, pos=origin, comps=[{"type": "Board", "leftCorridor": left, "rightCorridor": right,
+                                         "corridor": {"ref": "Corridor"}}], children=kids)
+    return {"root": root}
+
+def full(W, zmin, zmax):
+    return [(0, W, zmin, zmax)]
+
+STARTING = []
+BOARDS = []
+
+def starting(name, W, zmin, zmax, right, floors, extra, enemies, activator, left=0, **kw):
+    # Board 0 stays where its template puts it: the player's start (world 0, 0) must be floor,
+    # and the activator must keep clear of it (the first board starts when play starts).
+    ox = -(W * 0.3)
+    STARTING.append(name)
+    write("templates/boards/" + name, board_template(name, W, zmin, zmax, left, right, floors, extra, enemies,
+                                                     activator, origin=(ox, 0, 0), **kw))
+    return ox
+
+def further(name, W, zmin, zmax, left, right, floors, extra, enemies, **kw):
+    BOARDS.append(name)
+    act = kw.pop("activator", (0.6, 4.0, zmin + 0.5, zmax - 1.0))
+    write("templates/boards/" + name, board_template(name, W, zmin, zmax, left, right, floors, extra, enemies,
+                                                     act, **kw))
+
+def build_boards():
+    # ---- starting boards (the player enters from the left side, already inside) ----
+    W = 11
+    starting("start_meadow", W, -4, 8, 1, full(W, -4, 8),
+             [block("Crate", 8.0, 5.5, 1.4, 1.4, 1.0, "crate")],
+             [(7.5, 1.5), (8.5, -1.5)], (6.0, 10.4, -3.5, 7.0))
+    W = 12
+    starting("start_twin_pillars", W, -4, 8, 2, full(W, -4, 8),
+             [pillar("PillarA", 5.5, 4.5), pillar("PillarB", 8.5, 4.5)],
+             [(7.0, 0.5), (9.5, 2.0), (9.0, -2.5)], (6.5, 11.4, -3.5, 7.0), left_gap=4)
+    W = 11
+    starting("start_gap", W, -4, 8, 1,
+             [(0, W, -4, 3.5), (0, 3.5, 3.5, 8), (6.5, W, 3.5, 8)],
+             [block("Ledge", 5.0, 7.3, 3.0, 0.8, 0.5, "trim")],
+             [(7.5, 1.0), (8.0, 5.5)], (6.0, 10.4, -3.5, 3.0))
+    W = 12
+    starting("start_courtyard", W, -5, 8, 2, full(W, -5, 8),
+             [block("Planter", 6.0, 4.8, 2.4, 1.2, 0.7, "walls"),
+              obj("Bush", pos=(6.0, 0.7, 4.8), comps=[mesh("island_grass", "sphere", (2.0, 0.9, 1.0))])],
+             [(8.0, 2.0), (9.5, -1.0), (7.5, -3.5)], (6.5, 11.4, -4.5, 3.5), back=True)
+    W = 10
+    starting("start_narrow", W, -3, 7, 1, full(W, -3, 7),
+             [block("Step", 7.5, 5.5, 2.0, 1.6, 0.4, "trim")],
+             [(7.0, 2.0), (8.0, -1.0)], (5.5, 9.4, -2.5, 6.0), left=0)
+
+    # ---- further boards (entered through the left opening) ----
+    further("board_open_plaza", 12, -4, 8, 1, 1, full(12, -4, 8),
+            [block("Crate", 6.0, 5.5, 1.4, 1.4, 1.0, "crate")],
+            [(6.0, 1.5), (8.5, -1.5), (9.5, 3.5)])
+    further("board_hole", 13, -5, 8, 1, 2,
+            [(0, 13, -5, -1.5), (0, 13, 4.5, 8), (0, 4.0, -1.5, 4.5), (9.0, 13, -1.5, 4.5)],
+            [],
+            [(5.5, -3.2), (8.0, 6.0), (10.5, 1.0), (11.0, -3.0)])
+    further("board_columns", 12, -4, 8, 2, 2, full(12, -4, 8),
+            [pillar("PillarA", 4.5, 4.5), pillar("PillarB", 7.5, 4.5), pillar("PillarC", 4.5, -1.5),
+             pillar("PillarD", 7.5, -1.5)],
+            [(6.0, 1.5), (9.5, 4.0), (9.5, -2.5)])
+    further("board_bridge", 14, -4, 8, 1, 1,
+            [(0, 5, -4, 8), (9, 14, -4, 8), (5, 9, -0.25, 2.75)],
+            [block("RailA", 7.0, -0.55, 4.0, 0.3, 0.35, "trim"), block("RailB", 7.0, 3.05, 4.0, 0.3, 0.35, "trim")],
+            [(3.5, 5.0), (11.0, 5.0), (11.5, -1.5)], activator=(0.6, 4.5, -3.5, 7.0))
+    further("board_ramparts", 12, -5, 8, 2, 1, full(12, -5, 8),
+            [block("WallStub", 6.0, 5.0, 0.6, 4.0, 1.4, "walls"), block("Crate", 9.5, 6.2, 1.2, 1.2, 0.9, "crate")],
+            [(4.5, -2.0), (8.0, 2.0), (9.5, -3.5), (8.5, 5.0), (4.0, 5.5)])
+    further("board_islands", 14, -4, 8, 1, 2,
+            [(0, 6, -4, 8), (6.8, 14, -4, 3.5), (8.5, 14, 3.5, 8)],
+            [obj("Tree", pos=(11.5, 0, 6.0), comps=[parts_mesh("island_grass", [
+                part("cylinder", (0.4, 1.4, 0.4), (0, 0.7, 0), color=[0.55, 0.38, 0.25, 1]),
+                part("sphere", (1.8, 1.8, 1.8), (0, 2.0, 0))])])],
+            [(4.0, 2.0), (9.0, 0.5), (11.5, -2.5), (10.5, 5.5)])
+    further("board_long_hall", 15, -3, 7, 2, 2, full(15, -3, 7),
+            [block("BenchA", 5.0, 5.8, 2.5, 0.8, 0.5, "trim"), block("BenchB", 10.0, 5.8, 2.5, 0.8, 0.5, "trim")],
+            [(5.0, 1.0), (8.0, -1.5), (10.5, 2.5), (12.5, -1.0), (12.0, 4.5)])
+    further("board_crossroads", 13, -5, 8, 2, 1,
+            [(0, 13, -1.5, 4.0), (4.0, 9.0, -5, -1.5), (4.0, 9.0, 4.0, 8)],
+            [pillar("Center", 6.5, 1.25, 1.6, 1.2)],
+            [(6.5, -3.5), (6.5, 6.0), (10.5, 0.0), (3.0, 2.5)], back=False)
+
+
+# ---- ending -------------------------------------------------------------------------------------
+LETTER_SHAPES = {
+    # strokes as (x, y, w, h) on a 3 x 4 grid cell of 0.3 m
+    "F": [(0, 0, 1, 5), (1, 4, 2, 1), (1, 2, 1.5, 1)],
+    "I": [(1, 0, 1, 5)],
+    "N": [(0, 0, 1, 5), (2, 0, 1, 5), (1, 2, 1, 2)],
+    "S": [(0, 4, 3, 1), (0, 2.5, 1, 1.5), (0, 2, 3, 1), (2, 1, 1, 1), (0, 0, 3, 1)],
+    "H": [(0, 0, 1, 5), (2, 0, 1, 5), (1, 2, 1, 1)],
+}
+
+def letter(i, ch, x):
+    u = 0.32
+    ps = [part("box", (w * u, h * u, 0.35), ((sx + w / 2 - 1.5) * u, (sy + h / 2) * u, 0))
+          for (sx, sy, w, h) in LETTER_SHAPES[ch]]
+    shadow = [part("box", (w * u, h * u, 0.2), ((sx + w / 2 - 1.5) * u, (sy + h / 2) * u, 0.2))
+              for (sx, sy, w, h) in LETTER_SHAPES[ch]]
+    return obj(f"Letter{i}_{ch}", active=False, pos=(x, 0.3, 0),
+               comps=[parts_mesh("letter", ps),
+                      {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.4,
+                       "startLifetime": 0.7, "startSpeed": 4, "startSize": 0.25, "gravityModifier": 0.6,
+                       "bursts": [[0, 18]], "spreadAngle": 60},
+                      {"type": "Rigidbody", "isKinematic": True, "mass": 0.5},
+                      {"type": "BoxCollider", "enabled": False, "size": V(1.0, 1.7, 0.4), "center": V(0, 0.8, 0)}],
+               children=[obj("Back", comps=[parts_mesh("letter", shadow)])])
+
+def ending_template():
+    W, zmin, zmax = 12, -4, 8
+    kids = [obj("Floor", children=[floor_piece("Slab", 0, W, zmin, zmax, "floor_finish")])]
+    # The finish strip across the floor: a checker band the player runs over.
+    checks = []
+    for zi in range(int((zmax - zmin) / 1.0)):
+        for xi in range(2):
+            if (zi + xi) % 2 == 0:
+                checks.append(part("box", (0.6, 0.02, 1.0), (xi * 0.6 - 0.3, 0, zmin + 0.5 + zi)))
+    kids.append(obj("FinishStrip", pos=(4.0, 0.01, 0), comps=[
+        mesh("finish_white", "box", (1.2, 0.01, zmax - zmin), (0, 0, (zmin + zmax) / 2)),
+        ]))
+    kids.append(obj("FinishChecks", pos=(4.0, 0.02, 0), comps=[parts_mesh("finish_black", checks)]))
+    # Arch over the strip.
+    kids.append(obj("Arch", pos=(4.0, 0, 1.25), children=[
+        obj("PostA", pos=(0, 0, -3.0), layer=GROUND, comps=[mesh("trim", "cylinder", (0.5, 3.6, 0.5), (0, 1.8, 0)),
+                                              box_collider((0.5, 3.6, 0.5), (0, 1.8, 0))]),
+        obj("PostB", pos=(0, 0, 3.0), layer=GROUND, comps=[mesh("trim", "cylinder", (0.5, 3.6, 0.5), (0, 1.8, 0)),
+                                             box_collider((0.5, 3.6, 0.5), (0, 1.8, 0))]),
+        obj("Banner", pos=(0, 3.5, 0), comps=[mesh("finish_white", "box", (0.3, 0.8, 6.5)),
+                                              parts_mesh("finish_black", [
+                                                  part("box", (0.32, 0.4, 0.8), (0, 0.2 - 0.4 * (k % 2), -2.8 + 0.8 * k))
+                                                  for k in range(8)])]),
+    ]))
+    kids.append(obj("FinishLine", pos=(4.0, 1.5, (zmin + zmax) / 2),
+                    comps=[box_collider((1.2, 3.0, zmax - zmin), trigger=True)]))
+    # The letters pop up behind the line, in the order of the word.
+    word = "FINISH"
+    letters = [letter(i, ch, -2.5 + i * 1.0) for i, ch in enumerate(word)]
+    kids.append(obj("Letters", pos=(8.5, 0, 5.5), children=letters))
+    kids.append(obj("Walls", children=[
+        solid_box("Back", -0.25, W + 0.25, 0, BACK_H, zmax - WALL_T, zmax, "walls"),
+        solid_box("Right", W - WALL_T, W, 0, WALL_H, zmin, zmax - WALL_T, "walls")]))
+    write("templates/Ending", {"root": obj("Ending", children=kids)})
+
+def gold_box_template():
+    root = obj("GoldBox", comps=[
+        mesh("gold_box", "box", (1.2, 1.2, 1.2)),
+        box_collider((1.2, 1.2, 1.2)),
+        {"type": "Rigidbody", "mass": 2},
+    ], children=[obj("Bands", comps=[parts_mesh("gold_trim", [
+        part("box", (1.24, 0.18, 1.24), (0, 0.35, 0)),
+        part("box", (1.24, 0.18, 1.24), (0, -0.35, 0)),
+        part("box", (0.18, 1.24, 1.24), (0, 0, 0))])])])
+    write("templates/gold_box", {"root": root})
+
+
+if __name__ == "__main__":
+    for n, a, b in CORRIDORS:
+        corridor_template(n, a, b)
+    enemy_template()
+    build_boards()
+    ending_template()
+    gold_box_template()
+    import scenes
+    scenes.write_scenes(sys.modules[__name__], STARTING, BOARDS)
