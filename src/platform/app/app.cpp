@@ -1,5 +1,6 @@
 #include "platform/app/app.h"
 
+#include "platform/app/game_session.h"
 #include "platform/app/simulated_ad_service.h"
 
 #include <algorithm>
@@ -59,26 +60,6 @@ bool HasDisplay() {
     return (d && *d) || (w && *w);
 }
 
-// Hands the frame's input to the UI: the pointer for taps, the screen size for the canvases.
-class UiInputBridge final : public WorldSystem {
-public:
-    UiInputBridge(InputSystem& input, UiSystem& ui) : input_(input), ui_(ui) {}
-    void BeginFrame() override {
-        const InputState& s = input_.state();
-        Vec2 size{static_cast<float>(s.width()), static_cast<float>(s.height())};
-        if (size.x != size_.x || size.y != size_.y) {
-            size_ = size;
-            ui_.SetScreenSize(size);
-        }
-        ui_.SetPointer(UiPointer{s.pointerHeld(), s.pointerDown(), s.pointerUp(), s.pointer()});
-    }
-
-private:
-    InputSystem& input_;
-    UiSystem& ui_;
-    Vec2 size_{-1, -1};
-};
-
 }  // namespace
 
 namespace {
@@ -127,19 +108,6 @@ void RegisterAllTypes() {
 }
 
 namespace {
-
-// Project data that scenes rely on, read before any scene: the shared materials by name, and
-// the layer names with the layer collision table.
-constexpr const char* kMaterialsFile = "materials.json";
-constexpr const char* kPhysicsFile = "physics.json";
-
-bool LoadProjectData(const std::string& root, PhysicsSettings& physics, std::vector<std::string>& errors) {
-    std::string error;
-    std::string path = root + "/" + kMaterialsFile;
-    if (std::filesystem::exists(path) && !MaterialLibrary::Global().LoadFile(path, error)) errors.push_back(error);
-    if (!PhysicsSettings::Load(root + "/" + kPhysicsFile, physics, error)) errors.push_back(error);
-    return errors.empty();
-}
 
 void RegisterProjectDataChecks(const PhysicsSettings& physics) {
     RegisterAssetCheck(kMaterialsFile, [](const std::string& path, std::vector<std::string>& errors) {
@@ -234,65 +202,35 @@ int App::Run() {
         }
     }
 
-    AssetDatabase assets(o.assets.empty() ? AssetDatabase::DefaultRoot() : o.assets);
-    PhysicsSettings physicsSettings;
-    {
-        std::vector<std::string> errors;
-        if (!LoadProjectData(assets.root(), physicsSettings, errors)) {
-            for (const std::string& e : errors) std::fprintf(stderr, "boardbrawl: %s\n", e.c_str());
-            return 1;
-        }
+    SessionConfig config;
+    config.seed = o.seed;
+    if (replayer.loaded()) {
+        // A replay repeats the recorded run: its seed, unless another is asked for.
+        uint64_t recorded = replayer.header().seed;
+        if (!o.seedGiven) config.seed = recorded;
+        else if (o.seed != recorded)
+            Log::Warningf("replaying a run recorded with seed {} under seed {}: it will not repeat exactly", recorded,
+                          o.seed);
     }
+    // A fixed headless step longer than the usual clamp is taken as it is.
+    config.maximumDeltaTime = std::max(config.maximumDeltaTime, o.dt);
+    config.assets = o.assets;
+    config.trace = o.trace;
+    config.record = o.record;
+    config.recordDt = o.dt;
     int exitCode = 0;
-    // The systems outlive the world: its destruction tells them of every object it frees.
-    InputSystem input;
-    UiSystem ui;
-    UiInputBridge bridge(input, ui);
-    Tweens tweens;
-    VcamSystem vcams;
-    std::unique_ptr<SceneManager> scenes;
-    std::unique_ptr<PointerRecorder> recorder;
-    std::unique_ptr<PhysicsWorld> physics;
     {
-        WorldConfig config;
-        config.seed = o.seed;
-        if (replayer.loaded()) {
-            // A replay repeats the recorded run: its seed, unless another is asked for.
-            uint64_t recorded = replayer.header().seed;
-            if (!o.seedGiven) config.seed = recorded;
-            else if (o.seed != recorded)
-                Log::Warningf("replaying a run recorded with seed {} under seed {}: it will not repeat exactly",
-                              recorded, o.seed);
-        }
-        // A fixed headless step longer than the usual clamp is taken as it is.
-        config.maximumDeltaTime = std::max(config.maximumDeltaTime, o.dt);
-        World world(config);
-        if (!o.trace.empty()) world.trace().Open(o.trace);
+        GameSession session(config);
+        World& world = session.world();
+        InputSystem& input = session.input();
         ads->SetObserver([&world](std::string_view call, const nlohmann::json& args) {
             world.TraceEvent("service", {{"call", call}, {"args", args}});
         });
-
-        // The order of the systems is the order of their calls within each phase of a frame.
-        world.AddSystem(&input);
-        if (!o.record.empty()) {
-            recorder = std::make_unique<PointerRecorder>(o.record, o.seed, o.dt);
-            world.AddSystem(recorder.get());
-        }
-        world.AddSystem(&bridge);
-        world.AddSystem(&ui);
-        physics = std::make_unique<PhysicsWorld>(world);  // adds itself
-        physicsSettings.Apply(world, physics.get());
-        scenes = std::make_unique<SceneManager>(world, assets);
-        world.AddSystem(scenes.get());
-        world.AddSystem(&tweens);
-        world.AddSystem(&vcams);
         if (replayer.loaded()) input.SetSource(&replayer);
-        if (headless) input.state().SetScreenSize(540, 960);
 
-        int start = o.scene.value_or(0);
-        std::vector<std::string> errors;
-        if (scenes->sceneCountInBuildSettings() == 0 || !scenes->LoadScene(start, &errors)) {
-            std::fprintf(stderr, "boardbrawl: cannot load scene %d\n", start);
+        std::string error;
+        if (!session.Start(o.scene.value_or(0), error)) {
+            std::fprintf(stderr, "boardbrawl: %s\n", error.c_str());
             exitCode = 1;
         } else {
             std::signal(SIGINT, OnSignal);
@@ -301,11 +239,11 @@ int App::Run() {
             auto afterFrame = [&]() -> bool {
                 ++frames;
                 if (!o.screenshot.empty() && frames == o.atFrame) {
-                    std::string error;
-                    int w = draws && !headless ? window.drawableWidth() : input.state().width();
-                    int h = draws && !headless ? window.drawableHeight() : input.state().height();
-                    if (!SaveScreenshot(renderer, world, w, h, o.screenshot, error, &ui.drawList())) {
-                        std::fprintf(stderr, "boardbrawl: screenshot: %s\n", error.c_str());
+                    std::string shotError;
+                    int w = !headless ? window.drawableWidth() : input.state().width();
+                    int h = !headless ? window.drawableHeight() : input.state().height();
+                    if (!SaveScreenshot(renderer, world, w, h, o.screenshot, shotError, &session.ui().drawList())) {
+                        std::fprintf(stderr, "boardbrawl: screenshot: %s\n", shotError.c_str());
                         exitCode = 1;
                     }
                 }
@@ -313,17 +251,17 @@ int App::Run() {
             };
             if (!headless && !replayer.loaded()) {
                 WindowLoopHooks hooks;
-                hooks.ui = [&]() { return &ui.drawList(); };
+                hooks.ui = [&]() { return &session.ui().drawList(); };
                 hooks.afterFrame = afterFrame;
                 RunWindowLoop(window, world, renderer, input, hooks);
             } else {
                 // Headless, or a replay: the recorded (or fixed) frame steps, one after another.
                 for (;;) {
                     if (!headless && !window.PollEvents()) break;
-                    world.Frame(replayer.loaded() ? replayer.NextFrameDt(o.dt) : o.dt);
+                    session.Frame(replayer.loaded() ? replayer.NextFrameDt(o.dt) : o.dt);
                     if (!headless) {
                         renderer.Render(world, Camera::FindMain(world), window.drawableWidth(), window.drawableHeight(),
-                                        &ui.drawList());
+                                        &session.ui().drawList());
                         window.Swap();
                     }
                     if (!afterFrame()) break;

@@ -1,0 +1,93 @@
+#pragma once
+// One run of the game without its window: the world with every system the frame loop needs
+// (input, UI, physics, scenes, tweens, virtual cameras), the project data the scenes rely on
+// (shared materials, layers), and the trace. The program runs one; tests and benchmarks make
+// their own to play real scenes headless with scripted input.
+//
+// The run's services (settings store, adverts, haptics) are the caller's, through Services::.
+//
+//   RegisterAllTypes();
+//   GameSession session({.seed = 1});
+//   if (!session.Start(0, error)) ...
+//   session.input().SetSource(&queue);   // scripted pointer
+//   for (...) session.Frame(1.0f / 60);
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/assets/asset_database.h"
+#include "platform/core/world.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_settings.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/ui_system.h"
+#include "platform/vcam/vcam_system.h"
+
+class PhysicsWorld;
+class PointerRecorder;
+class SceneManager;
+
+struct SessionConfig {
+    uint64_t seed = 1;
+    /// Largest frame step taken as it is, seconds.
+    float maximumDeltaTime = 0.1f;
+    /// Asset folder; empty: the game's own.
+    std::string assets;
+    /// JSON-lines trace file; empty: none.
+    std::string trace;
+    /// Records the input of every frame here; empty: no recording.
+    std::string record;
+    /// Nominal frame step written in a recording's header.
+    float recordDt = 1.0f / 60.0f;
+    /// Screen size in pixels until a window says otherwise.
+    int screenWidth = 540, screenHeight = 960;
+};
+
+class GameSession {
+public:
+    explicit GameSession(const SessionConfig& config);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// Whether the project data loaded; error() says what was wrong otherwise.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    /// Loads the scene with that build index now. False with `error` when it cannot.
+    bool Start(int buildIndex, std::string& error);
+    /// One frame of `dt` real seconds.
+    void Frame(float dt) { world_->Frame(dt); }
+
+    World& world() { return *world_; }
+    InputSystem& input() { return input_; }
+    UiSystem& ui() { return ui_; }
+    SceneManager& scenes() { return *scenes_; }
+    PhysicsWorld& physics() { return *physics_; }
+    AssetDatabase& assets() { return assets_; }
+
+private:
+    class UiInputBridge;
+
+    std::string error_;
+    AssetDatabase assets_;
+    PhysicsSettings physicsSettings_;
+    // The systems outlive the world: its destruction tells them of every object it frees.
+    InputSystem input_;
+    UiSystem ui_;
+    std::unique_ptr<UiInputBridge> bridge_;
+    Tweens tweens_;
+    VcamSystem vcams_;
+    std::unique_ptr<PointerRecorder> recorder_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<World> world_;
+};
+
+/// Project data files under the asset folder that scenes rely on.
+inline constexpr const char* kMaterialsFile = "materials.json";
+inline constexpr const char* kPhysicsFile = "physics.json";
+
+/// Reads the project data that scenes rely on: the shared materials and the physics layers.
+bool LoadProjectData(const std::string& assetsRoot, PhysicsSettings& physics, std::vector<std::string>& errors);
