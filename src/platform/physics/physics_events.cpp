@@ -115,51 +115,92 @@ struct TriggerCallback final : btCollisionWorld::ContactResultCallback {
 
 void Impl::CollectAndDeliver() {
     // ---- contacts from the step's manifolds ----
-    std::vector<Pair> touching;
+    // Touching pairs are listed by key first (no allocation per point); contact points are
+    // gathered only for the pairs that began.
+    touches.clear();
     int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
         if (points == 0) continue;
-        Rec* r0 = static_cast<Rec*>(m->getBody0()->getUserPointer());
-        Rec* r1 = static_cast<Rec*>(m->getBody1()->getUserPointer());
-        if (!r0 || !r1 || !RecsCollide(*r0, *r1)) continue;
-        if (!dispatcher->needsResponse(m->getBody0(), m->getBody1())) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!ObjectsCollide(*o0, *o1)) continue;
+        int sole0 = o0->getUserIndex2(), sole1 = o1->getUserIndex2();
+        if (sole0 >= 0 && sole1 >= 0) {
+            // One collider on each side: one entry for the manifold.
+            for (int k = 0; k < points; ++k) {
+                if (m->getContactPoint(k).getDistance() > kTouchDistance) continue;
+                uint64_t s0 = static_cast<uint64_t>(sole0), s1 = static_cast<uint64_t>(sole1);
+                touches.push_back({s0 < s1 ? Key{s0, s1} : Key{s1, s0}, i, -1});
+                break;
+            }
+            continue;
+        }
+        Rec* r0 = static_cast<Rec*>(o0->getUserPointer());
+        Rec* r1 = static_cast<Rec*>(o1->getUserPointer());
+        if (!r0 || !r1) continue;
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > kTouchDistance) continue;
             Collider* c0 = r0->PartAt(pt.m_index0);
             Collider* c1 = r1->PartAt(pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            if (!LayersCollide(c0->object().layer(), c1->object().layer())) continue;
-            Pair p = MakePair(c0, r0, c1, r1);
-            ContactPoint cp;
-            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            // Bullet's normal points from body 1 towards body 0.
-            Vec3 normal = FromBt(pt.m_normalWorldOnB);
-            cp.normal = (p.a == c0) ? normal : -normal;
-            cp.separation = pt.getDistance();
-            cp.thisCollider = p.a;
-            cp.otherCollider = p.b;
-            p.points.push_back(cp);
-            touching.push_back(std::move(p));
+            uint64_t s0 = c0->serial(), s1 = c1->serial();
+            touches.push_back({s0 < s1 ? Key{s0, s1} : Key{s1, s0}, i, k});
         }
     }
-    std::stable_sort(touching.begin(), touching.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    std::vector<Pair> merged;
-    for (Pair& p : touching) {
-        if (!merged.empty() && merged.back().key == p.key) {
-            for (auto& cp : p.points) merged.back().points.push_back(cp);
-        } else {
-            merged.push_back(std::move(p));
-        }
-    }
-    std::vector<Key> nowTouching;
-    nowTouching.reserve(merged.size());
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+        if (x.key != y.key) return x.key < y.key;
+        if (x.manifold != y.manifold) return x.manifold < y.manifold;
+        return x.point < y.point;
+    });
+    nowTouching.clear();
     std::vector<Pair> began;
-    for (Pair& p : merged) {
-        nowTouching.push_back(p.key);
-        if (!std::binary_search(contactPairs.begin(), contactPairs.end(), p.key)) began.push_back(std::move(p));
+    for (size_t i = 0; i < touches.size();) {
+        size_t end = i;
+        while (end < touches.size() && touches[end].key == touches[i].key) ++end;
+        Key key = touches[i].key;
+        nowTouching.push_back(key);
+        if (!std::binary_search(contactPairs.begin(), contactPairs.end(), key)) {
+            Pair p;
+            for (size_t t = i, k = 0; t < end;) {
+                btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(touches[t].manifold);
+                int pointIndex = touches[t].point;
+                if (pointIndex < 0) {
+                    // Every touching point of a whole manifold.
+                    if (static_cast<int>(k) >= m->getNumContacts()) {
+                        ++t;
+                        k = 0;
+                        continue;
+                    }
+                    pointIndex = static_cast<int>(k++);
+                    if (m->getContactPoint(pointIndex).getDistance() > kTouchDistance) continue;
+                } else {
+                    ++t;
+                }
+                const btManifoldPoint& pt = m->getContactPoint(pointIndex);
+                Rec* r0 = static_cast<Rec*>(m->getBody0()->getUserPointer());
+                Rec* r1 = static_cast<Rec*>(m->getBody1()->getUserPointer());
+                Collider* c0 = r0->PartAt(pt.m_index0);
+                Collider* c1 = r1->PartAt(pt.m_index1);
+                if (!p.a) {
+                    p = MakePair(c0, r0, c1, r1);
+                    if (!LayersCollide(c0->object().layer(), c1->object().layer())) break;
+                }
+                ContactPoint cp;
+                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                // Bullet's normal points from body 1 towards body 0.
+                Vec3 normal = FromBt(pt.m_normalWorldOnB);
+                cp.normal = (p.a == c0) ? normal : -normal;
+                cp.separation = pt.getDistance();
+                cp.thisCollider = p.a;
+                cp.otherCollider = p.b;
+                p.points.push_back(cp);
+            }
+            if (!p.points.empty()) began.push_back(std::move(p));
+        }
+        i = end;
     }
     contactPairs.swap(nowTouching);
 

@@ -12,6 +12,7 @@
 #include "anim/base/quat.h"
 #include "anim/base/vec.h"
 #include "platform/core/object.h"
+#include "platform/core/scene_object.h"
 
 class CharacterJoint;
 class Collider;
@@ -34,7 +35,10 @@ struct Pose {
     Vec3 scale{1, 1, 1};
     bool operator==(const Pose&) const = default;
 };
+/// Composed from the root down, so that a child's pose is exactly Compose(parent's pose, its
+/// local values): the physics compares poses it wrote with poses it reads.
 Pose WorldPose(const SceneObject& o);
+Pose Compose(const Pose& parent, const Transform& local);
 
 // Broadphase groups: triggers take part in no pair (they are tested on their own after the
 // step); static colliders do not pair with each other.
@@ -54,13 +58,39 @@ struct Rec {
     std::vector<Collider*> parts;
     /// Object whose pose drives this record.
     SceneObject* object = nullptr;
-    /// Object whose layer the record collides with.
+    /// Object whose layer the record collides with, and that layer as of the last step.
     SceneObject* layerObject = nullptr;
+    int layer = 0;
+    /// The body record on the same object or on the parent object, posed before this one.
+    Rec* anchor = nullptr;
+    bool anchorSame = false;
+    /// Pose of `object` read at the start of this step, and whether code moved it since.
+    Pose current;
+    bool moved = false;
+    /// Written by the physics in the last write-back; `followParent`: a kinematic body whose
+    /// parent body was, so it must be carried along at the next step.
+    bool written = false, followParent = false;
+    /// Local values of `object` when `last` was taken (a cheap test for "moved by code").
+    Vec3 lastLocalPosition, lastLocalScale;
+    Quat lastLocalRotation;
+    void KeepLocal() {
+        const Transform& t = object->transform;
+        lastLocalPosition = t.localPosition();
+        lastLocalRotation = t.localRotation();
+        lastLocalScale = t.localScale();
+    }
+    bool LocalChanged() const {
+        const Transform& t = object->transform;
+        return !(t.localPosition() == lastLocalPosition) || !(t.localRotation() == lastLocalRotation) ||
+               !(t.localScale() == lastLocalScale);
+    }
     std::unique_ptr<btCollisionObject> co;  // a btRigidBody for bodies
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     /// The record's frame in its object's frame (collider centre or centre of mass), unscaled.
     btTransform offset = btTransform::getIdentity();
+    btTransform offsetInverse = btTransform::getIdentity();
+    bool offsetIdentity = true;
     /// Pose of `object` when the physics last read or wrote it.
     Pose last;
     bool posed = false;
@@ -72,6 +102,8 @@ struct Rec {
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
     bool appliedGravity = true;
     int appliedConstraints = -1;
+    /// Fastest speed at which contacts push this body out of an overlap, m/s.
+    float maxDepenetration = 1e32f;
     bool hasMove = false, hasTurn = false;
     Vec3 movePosition;
     Quat moveRotation;
@@ -106,10 +138,18 @@ class Dispatcher final : public btCollisionDispatcher {
 public:
     Dispatcher(btCollisionConfiguration* config, const Impl& impl) : btCollisionDispatcher(config), impl_(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
-    bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
 
 private:
     const Impl& impl_;
+};
+
+/// The sequential impulse solver, with each body's fastest depenetration speed applied to
+/// the position part of its contacts.
+class Solver final : public btSequentialImpulseConstraintSolver {
+public:
+    /// Set when some body has a finite limit (the pass costs nothing otherwise).
+    bool anyLimit = false;
+    void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
 };
 
 struct Impl {
@@ -121,7 +161,7 @@ struct Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<Solver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
     std::array<uint32_t, 32> layerMasks;
     float stepLength = 0.02f;
@@ -134,12 +174,39 @@ struct Impl {
     bool aabbsStale = false;
     uint64_t nextSerial = 1;
     std::vector<Rec*> writeOrder;  // bodies, parents before children
+    std::vector<Rec*> poseOrder;   // every record, parents before children, bodies first
 
+    /// A touching contact point, by collider pair (scratch of the event pass).
+    struct Touch {
+        std::pair<uint64_t, uint64_t> key;
+        int manifold;
+        int point;
+    };
+    std::vector<Touch> touches;
+    std::vector<std::pair<uint64_t, uint64_t>> nowTouching;
     // Pairs touching after the last step, as (lower serial, higher serial) of colliders.
     std::vector<std::pair<uint64_t, uint64_t>> contactPairs, triggerPairs;
 
     bool LayersCollide(int a, int b) const { return (layerMasks[static_cast<size_t>(a)] >> b) & 1u; }
-    bool RecsCollide(const Rec& a, const Rec& b) const;
+    bool RecsCollide(const Rec& a, const Rec& b) const { return LayersCollide(a.layer, b.layer); }
+    /// Same test from the Bullet objects alone (the layer is kept in the user index, so the
+    /// hot loops need not reach the record).
+    bool ObjectsCollide(const btCollisionObject& a, const btCollisionObject& b) const {
+        return LayersCollide(a.getUserIndex(), b.getUserIndex());
+    }
+    void SetLayer(Rec& r, int layer) {
+        r.layer = layer;
+        if (r.co) r.co->setUserIndex(layer);
+    }
+    /// Serial of a record's only collider (kept in the second user index), or -1.
+    static void SetSoleSerial(Rec& r) {
+        if (!r.co) return;
+        Collider* c = r.compound ? nullptr : r.PartAt(0);
+        r.co->setUserIndex2(c ? static_cast<int>(SerialOf(*c)) : -1);
+    }
+    static uint64_t SerialOf(const Collider& c);
+    void SetOffset(Rec& r, const btTransform& offset);
+    void RebuildOrder();
 
     // Structure (physics_world.cpp).
     void SyncStructure();

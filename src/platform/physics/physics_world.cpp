@@ -25,19 +25,28 @@ std::vector<Entry>& Registry() {
 
 namespace physics_detail {
 
-Pose WorldPose(const SceneObject& o) {
+Pose Compose(const Pose& parent, const Transform& t) {
     Pose p;
-    const Transform& t = o.transform;
-    p.position = t.localPosition();
-    p.rotation = t.localRotation();
-    p.scale = t.localScale();
-    for (const Transform* parent = t.parent(); parent; parent = parent->parent()) {
-        Vec3 s = parent->localScale();
-        Quat r = parent->localRotation();
-        p.position = parent->localPosition() + r * Vec3::Scale(s, p.position);
-        p.rotation = r * p.rotation;
-        p.scale = Vec3::Scale(s, p.scale);
+    p.position = parent.position + parent.rotation * Vec3::Scale(parent.scale, t.localPosition());
+    p.rotation = parent.rotation * t.localRotation();
+    p.scale = Vec3::Scale(parent.scale, t.localScale());
+    return p;
+}
+
+Pose WorldPose(const SceneObject& o) {
+    const SceneObject* chain[32];
+    int n = 0;
+    const SceneObject* top = &o;
+    for (; top->parentObject() && n < 32; top = top->parentObject()) chain[n++] = top;
+    Pose p = top->parentObject() ? WorldPose(*top->parentObject()) : Pose{};
+    if (!top->parentObject()) {
+        p.position = top->transform.localPosition();
+        p.rotation = top->transform.localRotation();
+        p.scale = top->transform.localScale();
+    } else {
+        p = Compose(p, top->transform);
     }
+    for (int i = n - 1; i >= 0; --i) p = Compose(p, chain[i]->transform);
     return p;
 }
 
@@ -90,29 +99,44 @@ btVector3 AxisFactor(int constraints, int firstBit) {
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
     if (!btCollisionDispatcher::needsCollision(a, b)) return false;
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
-    const Rec* ra = RecOf(a);
-    const Rec* rb = RecOf(b);
-    return ra && rb && impl_.RecsCollide(*ra, *rb);
+    return impl_.ObjectsCollide(*a, *b);
 }
 
-bool Dispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {
-    if (!btCollisionDispatcher::needsResponse(a, b)) return false;
-    const Rec* ra = RecOf(a);
-    const Rec* rb = RecOf(b);
-    return ra && rb && impl_.RecsCollide(*ra, *rb) && a->checkCollideWith(b) && b->checkCollideWith(a);
+void Solver::convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) {
+    btSequentialImpulseConstraintSolver::convertContacts(manifolds, count, info);
+    if (!anyLimit) return;
+    auto limitOf = [this](int id) {
+        const btRigidBody* b = m_tmpSolverBodyPool[id].m_originalBody;
+        const Rec* r = b ? RecOf(b) : nullptr;
+        return r ? r->maxDepenetration : 1e32f;
+    };
+    for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i) {
+        btSolverConstraint& sc = m_tmpSolverContactConstraintPool[i];
+        float cap = std::min(limitOf(sc.m_solverBodyIdA), limitOf(sc.m_solverBodyIdB));
+        if (!(cap < 1e30f)) continue;
+        const auto* cp = static_cast<const btManifoldPoint*>(sc.m_originalContactPoint);
+        float penetration = cp->getDistance() + info.m_linearSlop;
+        if (penetration >= 0) continue;
+        // Same split as Bullet's: shallow overlaps are pushed out through the velocity, deep
+        // ones apart from it.
+        bool together = !info.m_splitImpulse || penetration > info.m_splitImpulsePenetrationThreshold;
+        float erp = together ? info.m_erp : info.m_erp2;
+        float push = -penetration * erp / info.m_timeStep;
+        if (push <= cap) continue;
+        float excess = (push - cap) * sc.m_jacDiagABInv;
+        if (together) sc.m_rhs -= excess;
+        else sc.m_rhsPenetration -= excess;
+    }
 }
 
-bool Impl::RecsCollide(const Rec& a, const Rec& b) const {
-    if (!a.layerObject || !b.layerObject) return false;
-    return LayersCollide(a.layerObject->layer(), b.layerObject->layer());
-}
+uint64_t Impl::SerialOf(const Collider& c) { return c.serial(); }
 
 Impl::Impl(PhysicsWorld& o, World& w) : owner(o), world(w) {
     layerMasks.fill(0xffffffffu);
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver = std::make_unique<Solver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     dynamics->setGravity(btVector3(0, -9.81f, 0));
 }
@@ -143,7 +167,9 @@ void Impl::RemoveFromWorld(Rec& r) {
 void Impl::AddToWorld(Rec& r) {
     if (r.inWorld || !r.co) return;
     if (btRigidBody* b = r.body()) {
-        dynamics->addRigidBody(b, kGroupMoving, kGroupMoving | kGroupStatic);
+        // Kinematic bodies pair only with simulated ones, as static colliders do.
+        if (r.rb->isKinematic) dynamics->addRigidBody(b, kGroupStatic, kGroupMoving);
+        else dynamics->addRigidBody(b, kGroupMoving, kGroupMoving | kGroupStatic);
     } else if (r.kind == Rec::Kind::Trigger) {
         dynamics->addCollisionObject(r.co.get(), kGroupTrigger, 0);
     } else {
@@ -168,21 +194,62 @@ void Impl::DropJointsOf(Rec& r) {
     r.joints.clear();
 }
 
+void Impl::SetOffset(Rec& r, const btTransform& offset) {
+    r.offset = offset;
+    r.offsetInverse = offset.inverse();
+    r.offsetIdentity = offset.getOrigin().isZero() && offset.getRotation() == btQuaternion::getIdentity();
+}
+
+void Impl::RebuildOrder() {
+    // Bodies by object, to find each record's anchor.
+    std::vector<std::pair<const SceneObject*, Rec*>> bodies;
+    for (auto& r : recs)
+        if (r->kind == Rec::Kind::Body) bodies.emplace_back(r->object, r.get());
+    std::sort(bodies.begin(), bodies.end());
+    auto bodyOn = [&](const SceneObject* o) -> Rec* {
+        auto it = std::lower_bound(bodies.begin(), bodies.end(), std::make_pair(o, static_cast<Rec*>(nullptr)));
+        return (it != bodies.end() && it->first == o) ? it->second : nullptr;
+    };
+    poseOrder.clear();
+    writeOrder.clear();
+    for (auto& rp : recs) {
+        Rec& r = *rp;
+        r.depth = 0;
+        for (SceneObject* o = r.object->parentObject(); o; o = o->parentObject()) ++r.depth;
+        r.anchor = nullptr;
+        r.anchorSame = false;
+        if (r.kind != Rec::Kind::Body) {
+            if (Rec* same = bodyOn(r.object)) r.anchor = same, r.anchorSame = true;
+        }
+        if (!r.anchor && r.object->parentObject()) r.anchor = bodyOn(r.object->parentObject());
+        poseOrder.push_back(&r);
+        if (r.kind == Rec::Kind::Body) writeOrder.push_back(&r);
+    }
+    auto order = [](const Rec* x, const Rec* y) {
+        if (x->depth != y->depth) return x->depth < y->depth;
+        return (x->kind == Rec::Kind::Body) > (y->kind == Rec::Kind::Body);
+    };
+    std::stable_sort(poseOrder.begin(), poseOrder.end(), order);
+    std::stable_sort(writeOrder.begin(), writeOrder.end(), order);
+    orderDirty = false;
+}
+
 void Impl::RemoveRec(Rec* r) {
     DropJointsOf(*r);
     RemoveFromWorld(*r);
     for (Collider* c : r->parts)
         if (c && c->rec_ == r) c->rec_ = nullptr, c->part_ = -1;
     if (r->rb && r->kind == Rec::Kind::Body && r->rb->rec_ == r) r->rb->rec_ = nullptr;
-    std::erase(writeOrder, r);
     auto it = std::find_if(recs.begin(), recs.end(), [r](const auto& p) { return p.get() == r; });
     if (it != recs.end()) recs.erase(it);
+    // The pose and write orders still name it: they are rebuilt before their next use.
     orderDirty = true;
+    structureDirty = true;
 }
 
 Pose Impl::ObjectPoseOf(const Rec& r) const {
     // The object's pose as the physics holds it.
-    btTransform t = r.co->getWorldTransform() * r.offset.inverse();
+    btTransform t = r.offsetIdentity ? r.co->getWorldTransform() : r.co->getWorldTransform() * r.offsetInverse;
     Pose p;
     p.position = FromBt(t.getOrigin());
     p.rotation = FromBt(t.getRotation());
@@ -268,6 +335,8 @@ void Impl::BuildShape(Rec& r) {
         }
         r.compound = r.parts.size() > 1;
         r.layerObject = r.parts.empty() ? r.object : &r.parts[0]->object();
+        SetLayer(r, r.layerObject->layer());
+        SetSoleSerial(r);
         bool first = !r.co;
         Vec3 keepV = first ? r.rb->velocity_ : FromBt(r.body()->getLinearVelocity());
         Vec3 keepW = first ? r.rb->angularVelocity_ : FromBt(r.body()->getAngularVelocity());
@@ -281,7 +350,7 @@ void Impl::BuildShape(Rec& r) {
             r.co->setCollisionShape(shape.get());
         }
         r.shape = std::move(shape);
-        r.offset = offset;
+        SetOffset(r, offset);
         if (!r.parts.empty()) {
             r.co->setFriction(r.parts[0]->friction);
             r.co->setRestitution(r.parts[0]->bounciness);
@@ -290,6 +359,7 @@ void Impl::BuildShape(Rec& r) {
         r.co->setWorldTransform(t);
         r.co->setInterpolationWorldTransform(t);
         r.last = pose;
+        r.KeepLocal();
         r.posed = true;
         r.appliedMass = -1;  // mass and inertia depend on the shape
         r.appliedKinematic = !r.rb->isKinematic;  // forces a full field sync
@@ -301,10 +371,9 @@ void Impl::BuildShape(Rec& r) {
             r.body()->applyTorque(ToBt(r.rb->torque_));
             r.rb->force_ = r.rb->torque_ = Vec3{};
         }
+        SetLayer(r, r.layer);
+        SetSoleSerial(r);
         AddToWorld(r);
-        int depth = 0;
-        for (SceneObject* o = r.object->parentObject(); o; o = o->parentObject()) ++depth;
-        r.depth = depth;
         orderDirty = true;
         return;
     }
@@ -313,7 +382,9 @@ void Impl::BuildShape(Rec& r) {
     r.compound = false;
     RemoveFromWorld(r);
     r.shape = MakeShape(c, pose.scale);
-    r.offset = btTransform(btQuaternion::getIdentity(), ToBt(Vec3::Scale(pose.scale, c.shapeCenter())));
+    SetOffset(r, btTransform(btQuaternion::getIdentity(), ToBt(Vec3::Scale(pose.scale, c.shapeCenter()))));
+    SetLayer(r, r.layerObject->layer());
+    SetSoleSerial(r);
     if (!r.co) {
         r.co = std::make_unique<btCollisionObject>();
         r.co->setUserPointer(&r);
@@ -328,7 +399,10 @@ void Impl::BuildShape(Rec& r) {
     r.co->setWorldTransform(t);
     r.co->setInterpolationWorldTransform(t);
     r.last = pose;
+    r.KeepLocal();
     r.posed = true;
+    SetLayer(r, r.layer);
+    SetSoleSerial(r);
     AddToWorld(r);
 }
 
@@ -379,6 +453,7 @@ void Impl::SyncBodyFields(Rec& r) {
         r.appliedDrag = rb.drag;
         r.appliedAngularDrag = rb.angularDrag;
     }
+    r.maxDepenetration = std::max(0.0f, rb.maxDepenetrationVelocity);
     if (rb.constraints != r.appliedConstraints) {
         b->setLinearFactor(AxisFactor(rb.constraints, kFreezePositionX));
         b->setAngularFactor(AxisFactor(rb.constraints, kFreezeRotationX));
@@ -441,7 +516,7 @@ void Impl::BuildJoint(JointRec& jr) {
 }
 
 void Impl::SyncStructure() {
-    if (!structureDirty) return;
+    if (!structureDirty && !orderDirty) return;
     structureDirty = false;
     std::vector<Ref<Collider>> dirty;
     dirty.swap(dirtyColliders);
@@ -455,25 +530,44 @@ void Impl::SyncStructure() {
         if (r->shapeDirty) BuildShape(*r);
     for (auto& j : joints)
         if (j->dirty) BuildJoint(*j);
-    if (orderDirty) {
-        writeOrder.clear();
-        for (auto& r : recs)
-            if (r->kind == Rec::Kind::Body) writeOrder.push_back(r.get());
-        std::stable_sort(writeOrder.begin(), writeOrder.end(), [](const Rec* x, const Rec* y) { return x->depth < y->depth; });
-        orderDirty = false;
-    }
+    if (orderDirty) RebuildOrder();
     aabbsStale = true;
 }
 
 void Impl::SyncPoses() {
-    for (auto& rp : recs) {
+    solver->anyLimit = false;
+    for (Rec* rp : poseOrder) {
         Rec& r = *rp;
         if (!r.co) continue;
+        // A record under a body moved only if that body moved or its own local values changed.
+        Pose p;
+        bool moved;
+        if (!r.anchor) {
+            p = WorldPose(*r.object);
+            moved = !(p == r.last);
+        } else if (r.anchorSame) {
+            moved = r.anchor->moved;
+            p = moved ? r.anchor->current : r.last;
+        } else {
+            moved = r.anchor->moved || r.followParent || r.LocalChanged();
+            r.followParent = false;
+            p = moved ? Compose(r.anchor->current, r.object->transform) : r.last;
+        }
+        r.current = p;
+        r.moved = moved;
+        if (r.layerObject && r.layerObject->layer() != r.layer) {
+            // Cached pairs of the old layer go; the broadphase looks at them afresh.
+            SetLayer(r, r.layerObject->layer());
+            if (btBroadphaseProxy* proxy = r.co->getBroadphaseHandle())
+                broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+        }
         btRigidBody* b = r.body();
-        if (b) SyncBodyFields(r);
+        if (b) {
+            SyncBodyFields(r);
+            if (r.maxDepenetration < 1e30f) solver->anyLimit = true;
+        }
         if (r.kind == Rec::Kind::Trigger) continue;  // placed after the step
-        Pose p = WorldPose(*r.object);
-        if (!(p == r.last)) {
+        if (moved && !(p == r.last)) {
             if (!(p.scale == r.last.scale)) {
                 BuildShape(r);  // reads the new pose too
             } else {
@@ -482,6 +576,7 @@ void Impl::SyncPoses() {
                 // A kinematic body sweeps from where it was (and so pushes); anything else is placed.
                 if (!(b && r.rb->isKinematic)) r.co->setInterpolationWorldTransform(t);
                 r.last = p;
+                r.KeepLocal();
             }
         }
         if (b && (r.hasMove || r.hasTurn)) {
@@ -491,6 +586,11 @@ void Impl::SyncPoses() {
             btTransform t = RecTransform(r, target);
             b->setWorldTransform(t);
             if (!r.rb->isKinematic) b->setInterpolationWorldTransform(t);
+        }
+        if (b && r.appliedConstraints != 0 && !r.rb->isKinematic) {
+            // Frozen axes hold whatever velocity code gave the body.
+            b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
+            b->setAngularVelocity(b->getAngularVelocity() * b->getAngularFactor());
         }
         if (b) r.preVelocity = r.rb->isKinematic ? Vec3{} : FromBt(b->getLinearVelocity());
     }
@@ -502,15 +602,35 @@ void Impl::WriteBack() {
         if (!b) continue;
         bool moved = r->hasMove || r->hasTurn;
         r->hasMove = r->hasTurn = false;
+        r->written = false;
         if (r->rb->isKinematic) {
             r->preVelocity = FromBt(b->getLinearVelocity());
-            if (!moved) continue;
+            if (!moved) {
+                if (r->anchor && r->anchor->written) r->followParent = true;
+                continue;
+            }
         }
+        r->written = true;
         Pose p = ObjectPoseOf(*r);
+        SceneObject* parent = r->object->parentObject();
+        // The parent's pose: its body's, written just before, or read from the tree.
+        Pose pp = r->anchor ? r->anchor->last : (parent ? WorldPose(*parent) : Pose{});
         Transform& t = r->object->transform;
-        t.SetPosition(p.position);
-        t.SetRotation(p.rotation);
-        r->last = WorldPose(*r->object);
+        if (parent) {
+            Quat inv = pp.rotation.Inverse();
+            Vec3 lp = inv * (p.position - pp.position);
+            Vec3 s = pp.scale;
+            lp = {s.x != 0 ? lp.x / s.x : 0, s.y != 0 ? lp.y / s.y : 0, s.z != 0 ? lp.z / s.z : 0};
+            t.SetLocalPosition(lp);
+            t.SetLocalRotation(inv * p.rotation);
+            r->last = Compose(pp, t);
+        } else {
+            t.SetLocalPosition(p.position);
+            t.SetLocalRotation(p.rotation);
+            r->last = WorldPose(*r->object);
+        }
+        r->current = r->last;
+        r->KeepLocal();
     }
 }
 
@@ -525,6 +645,7 @@ void Impl::PlaceTriggers() {
         } else {
             r.co->setWorldTransform(RecTransform(r, p));
             r.last = p;
+            r.KeepLocal();
         }
         aabbsStale = true;
     }
@@ -634,14 +755,9 @@ void PhysicsWorld::ObjectDestroyed(SceneObject&) {
     // Components leave the physics in OnDisable and their destructors; nothing is left here.
 }
 
-void PhysicsWorld::ObjectChanged(SceneObject& o) {
-    // Layers are read live by the filters; drop cached pairs so that a changed pair is
-    // looked at afresh.
-    for (auto& r : impl_->recs) {
-        if (r->layerObject != &o || !r->co || !r->inWorld) continue;
-        if (btBroadphaseProxy* p = r->co->getBroadphaseHandle())
-            impl_->broadphase->getOverlappingPairCache()->cleanProxyFromPairs(p, impl_->dispatcher.get());
-    }
+void PhysicsWorld::ObjectChanged(SceneObject&) {
+    // Layers are read at the start of every step (see SyncPoses); active changes arrive
+    // through the components' OnEnable and OnDisable.
 }
 
 void PhysicsWorld::Attach(Rigidbody& rb) {
@@ -693,6 +809,7 @@ void PhysicsWorld::Detach(Collider& c) {
             for (auto& p : r->liveParts)
                 if (p == &c) p = nullptr;
             if (r->layerObject == &c.object()) r->layerObject = r->object;
+            if (r->co && !r->compound) r->co->setUserIndex2(-1);
             r->shapeDirty = true;
             impl_->structureDirty = true;
         } else {
