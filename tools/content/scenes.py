@@ -90,9 +90,16 @@ def main_scene(g, starting, boards):
     managers = {"name": "Managers", "components": [
         {"type": "DontDestroy"},
         {"type": "GameManager", "goldBoxToSpawn": tref("gold_box"), "supportPhrases": SUPPORT_PHRASES},
+        # The floating joystick: 270 pixels of drag give full deflection.
+        {"type": "InputManager", "maxMagnitude": 270},
         level_manager]}
     if g.have("templates/hud"):
-        hud = {"template": "templates/hud", "name": "HUD"}
+        # The HUD template cannot name the managers of this scene: its two controls are bound here.
+        hud = {"template": "templates/hud", "name": "HUD", "overrides": {
+            "GlobalUI/StartButton": {"components": {"Button": {"onClick": [
+                {"target": {"ref": "Managers"}, "component": "GameManager", "method": "GameStarted"}]}}},
+            "GameOverUI/RestartButton": {"components": {"Button": {"onClick": [
+                {"target": {"ref": "Managers"}, "component": "LevelManager", "method": "Restart"}]}}}}}
     else:
         hud = {"name": "HUD (placeholder until templates/hud)", "components": [{"type": "DontDestroy"}]}
     pos = cam_pose(g)
