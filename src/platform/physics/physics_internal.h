@@ -172,6 +172,7 @@ struct Impl {
     bool structureDirty = false;
     bool orderDirty = false;
     bool aabbsStale = false;
+    int simulatedBodies = 0;  // in the last step
     uint64_t nextSerial = 1;
     std::vector<Rec*> writeOrder;  // bodies, parents before children
     std::vector<Rec*> poseOrder;   // every record, parents before children, bodies first

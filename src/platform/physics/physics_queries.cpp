@@ -23,9 +23,10 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
         : mask(m), triggers(t), probe(p), out(o) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!triggers && proxy->m_collisionFilterGroup == physics_detail::kGroupTrigger) return false;
         auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const Rec* r = co ? static_cast<const Rec*>(co->getUserPointer()) : nullptr;
-        return r && (triggers || r->kind != Rec::Kind::Trigger);
+        // One collider: its layer is the object's user index; compounds are checked per part.
+        return co && co->getUserPointer() && (co->getUserIndex2() < 0 || LayerMask::Contains(mask, co->getUserIndex()));
     }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {

@@ -531,11 +531,11 @@ void Impl::SyncStructure() {
     for (auto& j : joints)
         if (j->dirty) BuildJoint(*j);
     if (orderDirty) RebuildOrder();
-    aabbsStale = true;
 }
 
 void Impl::SyncPoses() {
     solver->anyLimit = false;
+    simulatedBodies = 0;
     for (Rec* rp : poseOrder) {
         Rec& r = *rp;
         if (!r.co) continue;
@@ -592,6 +592,7 @@ void Impl::SyncPoses() {
             b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
             b->setAngularVelocity(b->getAngularVelocity() * b->getAngularFactor());
         }
+        if (b && !r.rb->isKinematic) ++simulatedBodies;
         if (b) r.preVelocity = r.rb->isKinematic ? Vec3{} : FromBt(b->getLinearVelocity());
     }
 }
@@ -745,7 +746,9 @@ void PhysicsWorld::PhysicsStep(float dt) {
     m.SyncStructure();
     m.SyncPoses();
     m.dynamics->stepSimulation(dt, 0);
-    m.aabbsStale = true;
+    // Bullet's boxes of moving bodies are from before the step; kinematic and static ones
+    // did not move in it.
+    if (m.simulatedBodies > 0) m.aabbsStale = true;
     m.WriteBack();
     m.PlaceTriggers();
     m.CollectAndDeliver();
