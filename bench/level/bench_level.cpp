@@ -1,201 +1,145 @@
 // bench_level: the cost of one whole frame of level 1 (build index 3) without drawing: input,
 // physics steps, fixed and frame updates, routines, tweens, the virtual cameras and the end of
-// the frame, while the character walks a recorded path (replayed through the input recorder's
-// replayer, as `--replay` does).
+// the frame, while the character walks a recorded path.
+//
+// The game starts as a player's would: the loading scene loads the main scene and level 1, a
+// tap on the start control begins play. The path is recorded first (a finger held down and
+// circled, so the character walks loops on the first board), then replayed through the input
+// replayer exactly as `--replay` does, and the replayed frames are timed.
 //
 // Prints: level 3 walk mean_ms <mean> p99_ms <99th percentile>
-// and, on a second line, which board was measured. When the level scene has no movement root
-// yet, a stand-in board is built in code: a floor with a few crates to bump into.
+// and a second line with what was measured.
 //
 // Usage: bench_level [frames]   (default 3000 measured frames after 120 warm-up frames)
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "control/input_manager.h"
-#include "control/movement_components.h"
 #include "control/new_joystick_controller.h"
 #include "platform/app/app.h"
-#include "flow/flow_components.h"
-#include "platform/assets/asset_database.h"
-#include "platform/assets/instantiate.h"
-#include "platform/assets/scene_manager.h"
+#include "platform/app/game_session.h"
 #include "platform/core/log.h"
-#include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/input/pointer_recording.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/physics_settings.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/physics_components.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/render/animator.h"
-#include "platform/render/material_library.h"
 #include "platform/services/instant_ad_service.h"
+#include "platform/services/null_haptics.h"
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
-#include "platform/tween/tweens.h"
-#include "platform/vcam/vcam_system.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kLevelBuildIndex = 3;
+constexpr int kWarmup = 120;
 
-// A walk of `frames` frames: loops of touches that steer round a square with lifts between
-// them, so the run has turns, glides and fresh joystick centres.
-std::string WalkRecording(int frames) {
-    std::ostringstream out;
-    out << nlohmann::json{{"recording", "boardbrawl-input"}, {"version", 1}, {"seed", 1}, {"dt", kDt}}.dump() << '\n';
-    const float dirs[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-    bool held = false;
-    for (int f = 1; f <= frames; ++f) {
-        int phase = (f / 90) % 4;  // 1.5 s per side
-        int inPhase = f % 90;
-        bool wantHeld = inPhase < 80;  // lift for the last 10 frames of a side
-        float cx = 540, cy = 800;
-        float x = cx + dirs[phase][0] * 220 + (inPhase % 7) * 3.0f;
-        float y = cy + dirs[phase][1] * 220;
-        nlohmann::json line = {{"frame", f}, {"dt", kDt}, {"held", wantHeld}, {"down", wantHeld && !held},
-                               {"up", !wantHeld && held}, {"pos", {wantHeld ? x : cx, wantHeld ? y : cy}},
-                               {"screen", {1080, 1920}}};
-        held = wantHeld;
-        out << line.dump() << '\n';
+// The pointer of frame f: a tap on the start control, then a finger held below the middle of
+// the screen and circled around where it first touched, about once every two seconds, so the character
+// walks tight loops on the first board.
+void Script(InputEventQueue& q, int f) {
+    const Vec2 centre{270, 330};
+    if (f == 1) q.Push(InputEvent::Down({270, 480}));
+    if (f == 2) q.Push(InputEvent::Up({270, 480}));
+    if (f == 10) q.Push(InputEvent::Down(centre));
+    if (f > 10) {
+        float a = static_cast<float>(f - 10) * kDt * 3.0f;
+        q.Push(InputEvent::Move(centre + Vec2{std::cos(a), std::sin(a)} * 120.0f));
     }
-    return out.str();
 }
 
-void AddBox(SceneObject& o, Vec3 size) {
-    BoxCollider* box = o.AddComponent<BoxCollider>();
-    box->size = size;
-    box->ShapeChanged();
-}
+struct Run {
+    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
+    InstantAdService ads;
+    NullHaptics haptics;
+    std::unique_ptr<GameSession> session;
 
-// The stand-in: a 24 x 24 m board on the "Ground" layer, walls round it, a few crates, and
-// the game's movement root from its template. False (with `error`) when the template fails.
-bool BuildStandInBoard(World& world, AssetDatabase& assets, std::string& error) {
-    int ground = std::max(0, world.NameToLayer("Ground"));
-    SceneObject* floor = world.CreateObject("Floor");
-    floor->SetLayer(ground);
-    floor->transform.SetPosition({0, -0.5f, 0});
-    AddBox(*floor, {24, 1, 24});
-    const float walls[4][4] = {{0, 12.5f, 25, 1}, {0, -12.5f, 25, 1}, {12.5f, 0, 1, 25}, {-12.5f, 0, 1, 25}};
-    for (const auto& w : walls) {
-        SceneObject* wall = world.CreateObject("Wall");
-        wall->SetLayer(ground);
-        wall->transform.SetPosition({w[0], 1, w[1]});
-        AddBox(*wall, {w[2], 2, w[3]});
+    explicit Run(const SessionConfig& config) {
+        Services::store = store.get();
+        Services::ads = &ads;
+        Services::haptics = &haptics;
+        session = std::make_unique<GameSession>(config);
     }
-    for (int i = 0; i < 12; ++i) {
-        SceneObject* crate = world.CreateObject("Crate");
-        crate->transform.SetPosition({-8.0f + static_cast<float>(i % 4) * 5.0f, 0.5f, -6.0f + static_cast<float>(i / 4) * 6.0f});
-        crate->AddComponent<Rigidbody>()->mass = 2;
-        crate->AddComponent<BoxCollider>();
+    ~Run() {
+        session.reset();
+        Services::store = nullptr;
+        Services::ads = nullptr;
+        Services::haptics = nullptr;
     }
-    std::shared_ptr<const Template> t = assets.LoadTemplate("templates/player_root", error);
-    if (!t) return false;
-    std::vector<std::string> errors;
-    SpawnPose pose{{0, 0.02f, -4}, Quat::Identity()};
-    if (!InstantiateInto(world, *t, nullptr, &pose, &errors)) {
-        error = errors.empty() ? "templates/player_root did not spawn" : errors.front();
-        return false;
+    bool StartLevelOne(std::string& error) {
+        if (!session->Start(0, error)) return false;
+        for (int i = 0; i < 120 && session->world().activeScene() != 3; ++i) session->Frame(kDt);
+        if (session->world().activeScene() != 3) {
+            error = "level 1 did not load";
+            return false;
+        }
+        return true;
     }
-    return true;
-}
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3000;
-    const int warmUp = 120;
+    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 3000;
+    Log::SetEcho(false);
     RegisterAllTypes();
-    RegisterPhysicsComponents();
-    RegisterMovementComponents();
-    RegisterFlowComponents();
+    const std::string path = (std::filesystem::temp_directory_path() / "bench_level_walk.jsonl").string();
 
-    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
-    InstantAdService ads;
-    Services::store = store.get();
-    Services::ads = &ads;
+    // Record the walk once.
+    {
+        SessionConfig config;
+        config.record = path;
+        Run run(config);
+        std::string error;
+        if (!run.StartLevelOne(error)) {
+            std::fprintf(stderr, "bench_level: %s\n", error.c_str());
+            return 1;
+        }
+        InputEventQueue queue;
+        run.session->input().SetSource(&queue);
+        for (int f = 1; f <= kWarmup + frames; ++f) {
+            Script(queue, f);
+            run.session->Frame(kDt);
+        }
+    }
 
-    PointerReplayer walk;
-    std::istringstream text(WalkRecording(warmUp + frames));
+    // Replay it and time every frame.
+    PointerReplayer replay;
     std::string error;
-    if (!walk.Read(text, "walk", error)) {
+    if (!replay.Open(path, error)) {
         std::fprintf(stderr, "bench_level: %s\n", error.c_str());
         return 1;
     }
-
-    InputSystem input;
-    Tweens tweens;
-    VcamSystem vcams;
-    AssetDatabase assets(AssetDatabase::DefaultRoot());
-    std::unique_ptr<SceneManager> scenes;
-    std::string board;
-    // Project data the scenes rely on: the shared materials and the physics layers.
-    if (!MaterialLibrary::Global().LoadFile(assets.root() + "/materials.json", error))
+    Run run(SessionConfig{});
+    if (!run.StartLevelOne(error)) {
         std::fprintf(stderr, "bench_level: %s\n", error.c_str());
-    PhysicsSettings physicsSettings;
-    if (!PhysicsSettings::Load(assets.root() + "/physics.json", physicsSettings, error))
-        std::fprintf(stderr, "bench_level: %s\n", error.c_str());
+        return 1;
+    }
+    run.session->input().SetSource(&replay);
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
-    {
-        World world;
-        input.SetSource(&walk);
-        world.AddSystem(&input);
-        auto physics = std::make_unique<PhysicsWorld>(world);
-        physicsSettings.Apply(world, physics.get());
-        scenes = std::make_unique<SceneManager>(world, assets);
-        world.AddSystem(scenes.get());
-        world.AddSystem(&tweens);
-        world.AddSystem(&vcams);
-
-        std::vector<std::string> errors;
-        bool loaded = scenes->sceneCountInBuildSettings() > kLevelBuildIndex && scenes->LoadScene(kLevelBuildIndex, &errors);
-        // After the load, which replaces every object of the scene before it.
-        if (!InputManager::Instance) world.CreateObject("InputManager")->AddComponent<InputManager>();
-        if (loaded && world.FindFirst<NewJoystickController>()) {
-            board = scenes->SceneName(kLevelBuildIndex);
-        } else {
-            board = loaded ? "stand-in (the level scene has no movement root yet)" : "stand-in (the level scene did not load)";
-            if (!BuildStandInBoard(world, assets, error)) {
-                std::fprintf(stderr, "bench_level: %s\n", error.c_str());
-                return 1;
-            }
-        }
-        for (int f = 0; f < warmUp; ++f) world.Frame(walk.NextFrameDt(kDt));
-        for (int f = 0; f < frames; ++f) {
-            auto t0 = std::chrono::steady_clock::now();
-            world.Frame(walk.NextFrameDt(kDt));
-            auto t1 = std::chrono::steady_clock::now();
-            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        }
-        NewJoystickController* c = world.FindFirst<NewJoystickController>();
-        Vec3 p = c ? c->object().transform.position() : Vec3{};
-        board += " objects " + std::to_string(world.objectCount()) + " end " + std::to_string(p.x) + "," +
-                 std::to_string(p.y) + "," + std::to_string(p.z);
-        while (!world.roots().empty()) world.DestroyImmediate(world.roots().back());
-        world.RemoveSystem(scenes.get());
-        physics.reset();
+    for (int f = 1; f <= kWarmup + frames; ++f) {
+        auto t0 = std::chrono::steady_clock::now();
+        run.session->Frame(replay.NextFrameDt(kDt));
+        auto t1 = std::chrono::steady_clock::now();
+        if (f > kWarmup) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
-    Services::store = nullptr;
-    Services::ads = nullptr;
-
-    double sum = 0;
-    for (double v : ms) sum += v;
+    NewJoystickController* root = run.session->world().FindFirst<NewJoystickController>();
+    Vec3 end = root ? root->transform().position() : Vec3{};
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
-    size_t p99 = std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())));
-    std::printf("level %d walk mean_ms %.4f p99_ms %.4f\n", kLevelBuildIndex, sum / static_cast<double>(ms.size()), sorted[p99]);
-    std::printf("board: %s, %d frames of %.4f s\n", board.c_str(), frames, kDt);
+    double mean = 0;
+    for (double v : ms) mean += v;
+    mean /= static_cast<double>(ms.size());
+    double p99 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
+    std::printf("level 3 walk mean_ms %.4f p99_ms %.4f\n", mean, p99);
+    std::printf("# level 1 from the loading scene: %zu objects, %d frames of %.4f s replayed; character ends at "
+                "(%.2f, %.2f, %.2f)\n",
+                run.session->world().objectCount(), frames, kDt, end.x, end.y, end.z);
+    std::filesystem::remove(path);
     return 0;
 }
