@@ -8,7 +8,8 @@ packages=(
   libsdl2-dev libepoxy-dev libbullet-dev libsqlite3-dev
   nlohmann-json3-dev libfmt-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb
+  # Drawing without a display (tests, screenshots): SDL's offscreen driver on Mesa's EGL.
+  libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()
