@@ -3,6 +3,7 @@
 // read back: the sky in the level's fog colour, walls in the level's wall colour, the floor,
 // and the HUD's level numbers.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +126,58 @@ TEST_F(LevelOnePicture, ShowsTheHudsLevelNumbersAtBothEndsOfTheTopBand) {
     EXPECT_GT(Share(*picture, 0.05f, 0.05f, 0.25f, 0.14f, marker), 0.25f) << "no current level marker top left";
     EXPECT_GT(Share(*picture, 0.75f, 0.05f, 0.95f, 0.14f, marker), 0.25f) << "no next level marker top right";
     EXPECT_GT(Share(*picture, 0.05f, 0.05f, 0.95f, 0.14f, hud), 0.03f) << "no light HUD text or box in the band";
+}
+
+// A recording of a run: a tap on the start control, then a finger held and dragged up and to
+// the right, so the character walks into the board, away from the camera and to the right.
+void WriteWalk(const fs::path& path) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "{\"recording\":\"boardbrawl-input\",\"version\":1,\"seed\":1,\"dt\":0.0166667}\n");
+    for (int frame = 1; frame <= 160; ++frame) {
+        bool down = frame == 20 || frame == 40, up = frame == 21;
+        bool held = frame == 20 || frame >= 40;
+        float x = 270, y = frame < 40 ? 480 : 330;
+        if (frame > 40) {
+            float t = static_cast<float>(std::min(frame - 40, 60));
+            x += t * 1.5f;
+            y += t * 2.0f;
+        }
+        std::fprintf(f,
+                     "{\"frame\":%d,\"dt\":0.0166667,\"held\":%s,\"down\":%s,\"up\":%s,\"pos\":[%g,%g],"
+                     "\"screen\":[540,960]}\n",
+                     frame, held ? "true" : "false", down ? "true" : "false", up ? "true" : "false", x, y);
+    }
+    std::fclose(f);
+}
+
+TEST(LevelOneWalkPicture, TheCameraFollowsTheWalkingCharacterFromBehind) {
+    fs::path dir = fs::temp_directory_path() / ("bb_content_walk_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    WriteWalk(dir / "walk.jsonl");
+    Rgba player;
+    ASSERT_TRUE(MaterialLibrary::ParseColor(ReadAssetJson("materials")["player"]["color"], player));
+    auto isPlayer = [&](const Rgba& c) { return c.r + c.g + c.b > 0.3f && Near(Chroma(c), Chroma(player), 0.05f); };
+    float shares[2] = {0, 0};
+    const int atFrames[2] = {30, 150};  // standing at the start, then well into the walk
+    for (int i = 0; i < 2; ++i) {
+        fs::path png = dir / ("walk" + std::to_string(i) + ".png");
+        ProgramRun r = Program("--headless --replay " + (dir / "walk.jsonl").string() + " --screenshot " + png.string() +
+                               " --at-frame " + std::to_string(atFrames[i]) + " --ads instant --data-dir " +
+                               (dir / ("data" + std::to_string(i))).string());
+        if (r.output.find("cannot draw") != std::string::npos) GTEST_SKIP() << "no GL context here: " << r.output;
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::string error;
+        auto picture = Image::LoadPng(png.string(), error);
+        ASSERT_NE(picture, nullptr) << error;
+        // The camera frames the character a little left of and below the middle of the screen,
+        // looking down from behind it: its body stays there however far it walks.
+        shares[i] = Share(*picture, 0.25f, 0.4f, 0.6f, 0.75f, isPlayer);
+        EXPECT_EQ(Share(*picture, 0.0f, 0.0f, 1.0f, 0.3f, isPlayer), 0) << "the character is nowhere near the top";
+    }
+    EXPECT_GT(shares[0], 0.002f) << "the standing character is not where the camera frames it";
+    EXPECT_GT(shares[1], 0.002f) << "the walking character is not where the camera frames it";
+    fs::remove_all(dir);
 }
 
 }  // namespace
