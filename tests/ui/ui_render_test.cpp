@@ -100,4 +100,51 @@ TEST(UiRender, FillsTextAndTheCoinReachThePixels) {
     EXPECT_GT(white, 50);
 }
 
+TEST(UiRender, ATextAnchoredTopRightIsDrawnThereAtEveryScreenSize) {
+    std::string why;
+    if (!GlWindow(why)) GTEST_SKIP() << "no GL context (" << why << ")";
+    if (!Font::Default()) GTEST_SKIP() << "no font";
+    SceneRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    struct Size { int w, h; };
+    for (Size screen : {Size{1080, 1920}, Size{540, 960}, Size{720, 1600}}) {
+        SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h));
+        UiSystem ui;
+        World world;
+        world.AddSystem(&ui);
+        ui.SetScreenSize({static_cast<float>(screen.w), static_cast<float>(screen.h)});
+        SceneObject* root = world.CreateObject("Canvas");
+        Canvas* canvas = root->AddComponent<Canvas>();  // 1080 x 1920 reference, matched to width
+        canvas->Apply();
+        auto* rt = world.CreateObject("Coins", root)->AddComponent<RectTransform>();
+        rt->SetAnchors({1, 1}, {1, 1});
+        rt->pivot = {1, 1};
+        rt->sizeDelta = {300, 120};
+        rt->SetAnchoredPosition({-40, -40});
+        Text* label = rt->object().AddComponent<Text>();
+        label->fontSize = 90;
+        label->SetText("888");
+        UiDrawList list;
+        ui.BuildDrawList(list);
+        std::shared_ptr<Image> img = renderer.RenderToImage(world, nullptr, screen.w, screen.h, &list, error);
+        ASSERT_TRUE(img) << error;
+        // Where the label's rect lies in pixels: 40 reference units in from the top right corner,
+        // 300 x 120 units, times the canvas scale.
+        float k = static_cast<float>(screen.w) / 1080.0f;
+        float x1 = static_cast<float>(screen.w) - 40 * k, x0 = x1 - 300 * k;
+        float y1 = static_cast<float>(screen.h) - 40 * k, y0 = y1 - 120 * k;
+        int inside = 0, outside = 0;
+        for (int y = 0; y < screen.h; y += 2)
+            for (int x = 0; x < screen.w; x += 2) {
+                Rgba p = At(*img, static_cast<float>(x), static_cast<float>(y));
+                if (p.r < 0.5f) continue;
+                bool in = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+                (in ? inside : outside)++;
+            }
+        EXPECT_GT(inside, 20) << "the text is not drawn in its rect";
+        EXPECT_EQ(outside, 0) << "text pixels outside the rect";
+    }
+}
+
 }  // namespace
