@@ -77,6 +77,25 @@ TEST_F(ProgramTest, SameSeedGivesTheSameTraceAndASummaryLine) {
     EXPECT_EQ(ta, tb);
 }
 
+TEST_F(ProgramTest, ADamagedSettingsFileIsMovedAsideAndTheGameStarts) {
+    fs::path data = dir / "data";
+    fs::create_directories(data);
+    const std::string garbage = "this is not a database, just bytes left by a crash";
+    {
+        std::ofstream f(data / "settings.db", std::ios::binary);
+        f << garbage;
+    }
+    ProgramRun r = Program("--headless --frames 30 --ads instant --data-dir " + data.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("frames 30"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("warning"), std::string::npos) << "the move is reported: " << r.output;
+    bool keptAside = false;
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename().string().rfind("settings.db.corrupt", 0) == 0 && ReadFile(e.path()) == garbage)
+            keptAside = true;
+    EXPECT_TRUE(keptAside) << "the damaged file is kept, byte for byte, under another name";
+}
+
 TEST_F(ProgramTest, AReplayRepeatsTheRecordedRun) {
     std::string data = " --ads instant --data-dir ";
     fs::path rec = dir / "input.jsonl";
