@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/app/game_session.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/input/pointer_recording.h"
 #include "platform/services/instant_ad_service.h"
 #include "platform/services/null_haptics.h"
 #include "platform/services/services.h"
@@ -31,7 +33,11 @@ protected:
     std::unique_ptr<GameSession> session;
     NewJoystickController* root = nullptr;
 
-    void SetUp() override {
+    std::string record;  ///< set before SetUp to record the run
+    PointerReplayer* replay = nullptr;  ///< set before SetUp to replay a run
+
+    void SetUp() override { Begin(); }
+    void Begin() {
         Log::SetEcho(false);
         RegisterAllTypes();
         Services::store = store.get();
@@ -39,17 +45,20 @@ protected:
         Services::haptics = &haptics;
         SessionConfig config;
         config.assets = CONTENT_ASSETS_DIR;
+        config.record = record;
         session = std::make_unique<GameSession>(config);
         std::string error;
         ASSERT_TRUE(session->Start(0, error)) << error;
-        session->input().SetSource(&queue);
+        if (replay) session->input().SetSource(replay);
+        else session->input().SetSource(&queue);
         for (int i = 0; i < 60 && session->world().activeScene() != 3; ++i) session->Frame(kDt);
         ASSERT_EQ(session->world().activeScene(), 3) << "the loading scene leads to level 1";
         Frames(5);
         root = session->world().FindFirst<NewJoystickController>();
         ASSERT_NE(root, nullptr) << "level 1 has the player's movement root";
     }
-    void TearDown() override {
+    void TearDown() override { End(); }
+    void End() {
         session.reset();
         Services::store = nullptr;
         Services::ads = nullptr;
@@ -118,6 +127,37 @@ TEST_F(LevelWalkTest, WalkingOffTheOpenEdgeFallsUnderGravity) {
     // The board's open edge is towards the camera (screen down, world -z).
     Drag({270, 600}, {0, -200}, 10, 240);
     EXPECT_LT(Position().y, -2.0f) << "off the board, the character falls";
+}
+
+TEST_F(LevelWalkTest, AReplayedWalkEndsAtExactlyTheSamePlace) {
+    // Record a walk of level 1 from the loading scene, then play the recording back twice.
+    End();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("bb_level_walk_" + std::to_string(::getpid()) + ".jsonl")).string();
+    record = path;
+    Begin();
+    const Vec3 start = Position();
+    TapToStart();
+    Drag({270, 300}, {80, 120}, 20, 90);
+    Lift({350, 420});
+    Frames(30);
+    const Vec3 live = Position();
+    ASSERT_GT(Vec3::Distance(live, start), 1.0f) << "the recorded walk went somewhere";
+    End();
+    record.clear();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        PointerReplayer replayer;
+        std::string error;
+        ASSERT_TRUE(replayer.Open(path, error)) << error;
+        replay = &replayer;
+        Begin();
+        while (!replayer.finished()) session->Frame(replayer.NextFrameDt(kDt));
+        EXPECT_EQ(Position(), live) << "bit for bit";
+        End();
+        replay = nullptr;
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace
