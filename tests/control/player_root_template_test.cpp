@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/material_library.h"
+
 #include "control/movement_components.h"
 #include "movement_rig.h"
 #include "platform/assets/asset_database.h"
@@ -22,6 +24,11 @@ TEST(PlayerRootTemplateTest, LoadsWiredAndWalksOnTheProjectsLayers) {
     RegisterRenderComponents();
     RegisterMovementComponents();
     AssetDatabase assets(BOARDBRAWL_ASSETS_DIR);
+    // The body's meshes name shared materials.
+    if (!MaterialLibrary::Global().Find("player")) {
+        std::string materialError;
+        ASSERT_TRUE(MaterialLibrary::Global().LoadFile(assets.root() + "/materials.json", materialError)) << materialError;
+    }
     MovementRig rig;
     PhysicsSettings settings;
     std::string error;

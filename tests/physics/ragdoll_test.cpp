@@ -7,6 +7,8 @@
 #include "platform/assets/asset_database.h"
 #include "platform/assets/instantiate.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/material_library.h"
+#include "platform/render/render_components.h"
 
 namespace {
 
@@ -19,7 +21,13 @@ protected:
 
     SceneObject* Spawn(Vec3 at) {
         RegisterPhysicsComponents();
+        // The bones carry meshes in the shared materials too.
+        RegisterRenderComponents();
         std::string error;
+        if (!MaterialLibrary::Global().Find("player")) {
+            EXPECT_TRUE(MaterialLibrary::Global().LoadFile(std::string(BOARDBRAWL_ASSETS_DIR) + "/materials.json", error))
+                << error;
+        }
         auto t = assets.LoadTemplate("templates/body_plan", error);
         EXPECT_TRUE(t) << error;
         if (!t) return nullptr;
