@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/assets/asset_database.h"
 #include "platform/assets/instantiate.h"
 #include "platform/core/type_registry.h"
@@ -26,11 +28,18 @@ protected:
 
     void SetUp() override {
         ComponentRegistry::Get().Register<StartCounter>("TestStartCounter").Method("GameStarted", &StartCounter::GameStarted);
-        root = std::filesystem::path(::testing::TempDir()) / "ui_data_test";
+        // One folder per test and process: ctest runs the tests of this file side by side.
+        root = std::filesystem::path(::testing::TempDir()) /
+               ("ui_data_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "templates");
         db = std::make_unique<AssetDatabase>(root.string());
         ui.SetScreenSize({540, 960});
+    }
+    void TearDown() override {
+        db.reset();
+        std::filesystem::remove_all(root);
     }
     void Write(const std::string& name, const std::string& json) {
         std::ofstream(root / (name + ".json")) << json;
