@@ -158,9 +158,14 @@ SceneObject* TreeLoader::BuildObject(const Json& node, SceneObject* parent) {
     if (node.contains("name") && node["name"].is_string()) name = node["name"].get<std::string>();
     SceneObject* o = world_.CreateObject(name, parent);
     ApplyProperties(node, *o, {"components", "children"});
+    AddComponentsAndChildren(node, *o);
+    return o;
+}
+
+void TreeLoader::AddComponentsAndChildren(const Json& node, SceneObject& o) {
     if (node.contains("components")) {
         PathPart part(*this, ".components");
-        AddComponents(node["components"], *o);
+        AddComponents(node["components"], o);
     }
     if (node.contains("children")) {
         PathPart part(*this, ".children");
@@ -170,11 +175,10 @@ SceneObject* TreeLoader::BuildObject(const Json& node, SceneObject* parent) {
         } else {
             for (size_t i = 0; i < children.size(); ++i) {
                 PathPart item(*this, Index(i));
-                BuildObject(children[i], o);
+                BuildObject(children[i], &o);
             }
         }
     }
-    return o;
 }
 
 SceneObject* TreeLoader::BuildInstance(const Json& node, SceneObject* parent) {
@@ -200,22 +204,8 @@ SceneObject* TreeLoader::BuildInstance(const Json& node, SceneObject* parent) {
         PathPart part(*this, ".overrides");
         ApplyOverrides(node["overrides"], *root);
     }
-    if (node.contains("components")) {
-        PathPart part(*this, ".components");
-        AddComponents(node["components"], *root);
-    }
-    if (node.contains("children")) {
-        PathPart part(*this, ".children");
-        const Json& children = node["children"];
-        if (!children.is_array()) {
-            Error("expected a list of objects");
-        } else {
-            for (size_t i = 0; i < children.size(); ++i) {
-                PathPart item(*this, Index(i));
-                BuildObject(children[i], root);
-            }
-        }
-    }
+    // Extra components and children written by the outer file.
+    AddComponentsAndChildren(node, *root);
     return root;
 }
 

@@ -85,6 +85,7 @@ private:
     SceneObject* BuildObject(const Json& node, SceneObject* parent);
     void ValidateBuilt();
     SceneObject* BuildInstance(const Json& node, SceneObject* parent);
+    void AddComponentsAndChildren(const Json& node, SceneObject& o);
     SceneObject* ExpandTemplate(const Template& t, SceneObject* parent);
     void ApplyProperties(const Json& node, SceneObject& o, std::initializer_list<std::string_view> otherKeys);
     void ApplyOverrides(const Json& overrides, SceneObject& instanceRoot);
