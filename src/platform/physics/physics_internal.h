@@ -226,6 +226,8 @@ struct Impl {
     void RefreshAabbs();
     Pose ObjectPoseOf(const Rec& r) const;
     btTransform RecTransform(const Rec& r, const Pose& p) const;
+    /// Puts a record's collision object at a pose at once (no sweep from where it was).
+    void PlaceAt(Rec& r, const Pose& pose);
 
     // Events (physics_events.cpp).
     void CollectAndDeliver();

@@ -257,6 +257,15 @@ Pose Impl::ObjectPoseOf(const Rec& r) const {
     return p;
 }
 
+void Impl::PlaceAt(Rec& r, const Pose& pose) {
+    btTransform t = RecTransform(r, pose);
+    r.co->setWorldTransform(t);
+    r.co->setInterpolationWorldTransform(t);
+    r.last = pose;
+    r.KeepLocal();
+    r.posed = true;
+}
+
 btTransform Impl::RecTransform(const Rec& r, const Pose& p) const {
     return btTransform(ToBt(p.rotation), ToBt(p.position)) * r.offset;
 }
@@ -355,12 +364,7 @@ void Impl::BuildShape(Rec& r) {
             r.co->setFriction(r.parts[0]->friction);
             r.co->setRestitution(r.parts[0]->bounciness);
         }
-        btTransform t = RecTransform(r, pose);
-        r.co->setWorldTransform(t);
-        r.co->setInterpolationWorldTransform(t);
-        r.last = pose;
-        r.KeepLocal();
-        r.posed = true;
+        PlaceAt(r, pose);
         r.appliedMass = -1;  // mass and inertia depend on the shape
         r.appliedKinematic = !r.rb->isKinematic;  // forces a full field sync
         SyncBodyFields(r);
@@ -395,12 +399,7 @@ void Impl::BuildShape(Rec& r) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (r.kind == Rec::Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     r.co->setCollisionFlags(flags);
-    btTransform t = RecTransform(r, pose);
-    r.co->setWorldTransform(t);
-    r.co->setInterpolationWorldTransform(t);
-    r.last = pose;
-    r.KeepLocal();
-    r.posed = true;
+    PlaceAt(r, pose);
     SetLayer(r, r.layer);
     SetSoleSerial(r);
     AddToWorld(r);
