@@ -3,12 +3,15 @@
 #include "platform/core/type_registry.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "ui/game_start_button.h"
 #include "ui/magic_text.h"
 #include "ui/ui_manager.h"
 
 void RegisterGameUiComponents() {
     ComponentRegistry& r = ComponentRegistry::Get();
     if (r.Find("UIManager")) return;
+
+    r.Register<GameStartButton>("GameStartButton").Field("button", &GameStartButton::button);
 
     r.Register<UIManager>("UIManager")
         .Field("magicTextToSpawn", &UIManager::magicTextToSpawn)

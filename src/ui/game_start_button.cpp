@@ -1,0 +1,26 @@
+#include "ui/game_start_button.h"
+
+#include "flow/game_manager.h"
+#include "flow/level_manager.h"
+
+void GameStartButton::Start() {
+    // Never unsubscribed: the control lives as long as the main scene. The handlers hold a
+    // checked reference, so a destroyed control is simply skipped.
+    Ref<GameStartButton> self(this);
+    if (GameManager::Instance)
+        GameManager::Instance->OnGameStarted.Subscribe([self] {
+            if (self) self->OnGameStarted();
+        });
+    if (LevelManager::Instance)
+        LevelManager::Instance->NewLevelFinishedLoading.Subscribe([self](int index) {
+            if (self) self->OnNewLevelFinishedLoading(index);
+        });
+}
+
+void GameStartButton::OnGameStarted() {
+    if (button) button->SetActive(false);
+}
+
+void GameStartButton::OnNewLevelFinishedLoading(int /*index*/) {
+    if (button) button->SetActive(true);
+}
