@@ -131,9 +131,9 @@ std::string FormatComposite(std::string_view f, std::initializer_list<FormatArg>
         size_t close = f.find('}', i);
         if (close == std::string_view::npos) { out += f.substr(i); break; }
         std::string_view item = f.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view numberFormat;
         if (size_t colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            numberFormat = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int width = 0;
@@ -155,7 +155,7 @@ std::string FormatComposite(std::string_view f, std::initializer_list<FormatArg>
             i = close;
             continue;
         }
-        std::string text = FormatArgText(*(args.begin() + index), spec);
+        std::string text = FormatArgText(*(args.begin() + index), numberFormat);
         size_t pad = static_cast<size_t>(std::abs(width));
         if (text.size() < pad) {
             std::string fill(pad - text.size(), ' ');
