@@ -1,6 +1,9 @@
 #include "platform/core/trace.h"
 
 #include <cmath>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "platform/core/log.h"
 
@@ -21,11 +24,27 @@ void Trace::Close() {
     file_ = nullptr;
 }
 
+namespace {
+// Game values are floats; written as doubles they would show float noise (0.15000000596).
+// Seven significant digits say what the float holds.
+void RoundFloats(nlohmann::json& j) {
+    if (j.is_number_float()) {
+        double v = j.get<double>();
+        if (std::isfinite(v)) j = std::stod(fmt::format("{:.7g}", v));
+    } else if (j.is_structured()) {
+        for (auto& e : j) RoundFloats(e);
+    }
+}
+}  // namespace
+
 void Trace::Write(std::string_view type, const nlohmann::json& fields, uint64_t frame, double time) {
     if (!file_) return;
     nlohmann::json line = {{"frame", frame}, {"time", std::round(time * 1e6) / 1e6}, {"type", type}};
     if (fields.is_object())
-        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            nlohmann::json& v = line[it.key()] = it.value();
+            RoundFloats(v);
+        }
     std::string s = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     s.push_back('\n');
     std::fwrite(s.data(), 1, s.size(), file_);
