@@ -9,6 +9,8 @@
 #include <string>
 
 #include "control/new_joystick_controller.h"
+#include "flow/activator.h"
+#include "flow/board.h"
 #include "flow/game_manager.h"
 #include "platform/app/app.h"
 #include "platform/app/game_session.h"
@@ -120,6 +122,28 @@ TEST_F(LevelWalkTest, ADragUpThenRightWalksAlongZThenX) {
     EXPECT_LT(std::fabs(afterRight.z - turned.z), 0.3f);
     Lift({420, 300});
     EXPECT_GT(afterRight.y, -0.5f) << "still on the board";
+}
+
+TEST_F(LevelWalkTest, WalkingIntoTheFirstBoardsActivatorWakesItsEnemies) {
+    TapToStart();
+    Activator* activator = session->world().FindFirst<Activator>();
+    ASSERT_NE(activator, nullptr);
+    ASSERT_NE(activator->GetComponentInParent<Board>(), nullptr);
+    // A fired activator has woken its board and goes; until then it waits.
+    Ref<Activator> waiting(activator);
+    const Vec3 target = activator->transform().position();
+    Frames(30);
+    ASSERT_TRUE(waiting) << "standing at the start does not wake the board";
+    // Steer towards the trigger: screen x is world x and screen y is world z.
+    const Vec2 centre{270, 330};
+    queue.Push(InputEvent::Down(centre));
+    Frames(1);
+    for (int f = 0; f < 300 && waiting; ++f) {
+        Vec3 to = target - Position();
+        queue.Push(InputEvent::Move(centre + Vec2{to.x, to.z}.Normalized() * 150.0f));
+        Frames(1);
+    }
+    EXPECT_FALSE(waiting) << "the board wakes when the player's character walks in";
 }
 
 TEST_F(LevelWalkTest, WalkingOffTheOpenEdgeFallsUnderGravity) {
