@@ -96,12 +96,15 @@ void Animator::EvaluateHumanoid(float dt, float s) {
     // Knees only bend backwards, on the leg that is behind.
     Pose(kShinL, {}, {shin * std::max(0.0f, sp), 0, 0});
     Pose(kShinR, {}, {shin * std::max(0.0f, -sp), 0, 0});
-    // Arms lie along their own x axis: a turn about y swings them forwards and back, each
-    // against its leg (the same sign moves the left arm forwards and the right one back).
-    Pose(kUpperArmL, {}, {0, arm * sp, 0});
-    Pose(kUpperArmR, {}, {0, arm * sp, 0});
-    Pose(kForearmL, {}, {0, 0.4f * arm * sp + 15 * run, 0});
-    Pose(kForearmR, {}, {0, 0.4f * arm * sp - 15 * run, 0});
+    // Arms lie along their own x axis in the body plan: a turn about z first lets them hang
+    // at the sides, then a turn about x swings them forwards and back, each against its leg.
+    // Elbows bend forwards a little (a turn about the forearm's y), more when running.
+    const float hang = 68 - 4 * idle;
+    Pose(kUpperArmL, {}, {-arm * sp, 0, hang});
+    Pose(kUpperArmR, {}, {arm * sp, 0, -hang});
+    float elbow = 18 + 25 * run;
+    Pose(kForearmL, {}, {0, elbow, 0});
+    Pose(kForearmR, {}, {0, -elbow, 0});
 }
 
 void Animator::EvaluateGeneric(float dt, float s) {
