@@ -13,12 +13,14 @@
 // Usage: bench_level [frames]   (default 3000 measured frames after 120 warm-up frames)
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,19 @@
 #include "platform/services/null_haptics.h"
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}  // namespace
+
+// Counts heap allocations, to print how many a frame of play makes.
+void* operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -122,11 +137,16 @@ int main(int argc, char** argv) {
     run.session->input().SetSource(&replay);
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
+    long allocs = 0;
     for (int f = 1; f <= kWarmup + frames; ++f) {
+        long before = g_allocs.load();
         auto t0 = std::chrono::steady_clock::now();
         run.session->Frame(replay.NextFrameDt(kDt));
         auto t1 = std::chrono::steady_clock::now();
-        if (f > kWarmup) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (f > kWarmup) {
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            allocs += g_allocs.load() - before;
+        }
     }
     NewJoystickController* root = run.session->world().FindFirst<NewJoystickController>();
     Vec3 end = root ? root->transform().position() : Vec3{};
@@ -138,8 +158,9 @@ int main(int argc, char** argv) {
     double p99 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
     std::printf("level 3 walk mean_ms %.4f p99_ms %.4f\n", mean, p99);
     std::printf("# level 1 from the loading scene: %zu objects, %d frames of %.4f s replayed; character ends at "
-                "(%.2f, %.2f, %.2f)\n",
-                run.session->world().objectCount(), frames, kDt, end.x, end.y, end.z);
+                "(%.2f, %.2f, %.2f); %.2f heap allocations per frame\n",
+                run.session->world().objectCount(), frames, kDt, end.x, end.y, end.z,
+                static_cast<double>(allocs) / frames);
     std::filesystem::remove(path);
     return 0;
 }

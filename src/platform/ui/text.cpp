@@ -52,9 +52,11 @@ const std::vector<Text::Quad>& Text::Layout() {
     const Font* font = Font::Default();
     const SpriteSet& set = spriteSet ? *spriteSet : *DefaultSpriteSet();
     UiRect r = rt ? rt->rect() : UiRect{};
-    Key key{text_, fontSize, lineSpacing, r.size, horizontalAlignment, verticalAlignment, wordWrap, &set};
-    if (hasLayout_ && key == built_) return quads_;
+    // The text is compared where it stands: copying it into the key would allocate every frame.
+    Key key{fontSize, lineSpacing, r.size, horizontalAlignment, verticalAlignment, wordWrap, &set};
+    if (hasLayout_ && key == built_ && builtText_ == text_) return quads_;
     built_ = key;
+    builtText_ = text_;
     hasLayout_ = true;
     quads_.clear();
     textSize_ = {};

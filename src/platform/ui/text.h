@@ -63,7 +63,6 @@ public:
 private:
     friend void RegisterUiComponents();
     struct Key {
-        std::string text;
         float fontSize = 0, lineSpacing = 0;
         Vec2 size;
         HorizontalAlignment h{};
@@ -76,6 +75,7 @@ private:
 
     std::string text_;
     Key built_;
+    std::string builtText_;
     bool hasLayout_ = false;
     std::vector<Quad> quads_;
     Vec2 textSize_;
