@@ -227,6 +227,8 @@ int App::Run() {
             world.TraceEvent("service", {{"call", call}, {"args", args}});
         });
         if (replayer.loaded()) input.SetSource(&replayer);
+        // Headless, nothing draws the UI each frame (a screenshot builds its own list).
+        if (headless) session.ui().SetDrawing(false);
 
         std::string error;
         if (!session.Start(o.scene.value_or(0), error)) {
@@ -242,7 +244,9 @@ int App::Run() {
                     std::string shotError;
                     int w = !headless ? window.drawableWidth() : input.state().width();
                     int h = !headless ? window.drawableHeight() : input.state().height();
-                    if (!SaveScreenshot(renderer, world, w, h, o.screenshot, shotError, &session.ui().drawList())) {
+                    UiDrawList hud;
+                    session.ui().BuildDrawList(hud);
+                    if (!SaveScreenshot(renderer, world, w, h, o.screenshot, shotError, &hud)) {
                         std::fprintf(stderr, "boardbrawl: screenshot: %s\n", shotError.c_str());
                         exitCode = 1;
                     }
