@@ -77,6 +77,18 @@ TEST_F(ProgramTest, SameSeedGivesTheSameTraceAndASummaryLine) {
     EXPECT_EQ(ta, tb);
 }
 
+TEST_F(ProgramTest, SceneStartsOnThatLevelThroughTheLoadingAndMainScenes) {
+    fs::path trace = dir / "t.jsonl";
+    ProgramRun r = Program("--headless --frames 30 --scene 6 --ads instant --trace " + trace.string() + " --data-dir " +
+                           (dir / "data").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("scene 6"), std::string::npos) << r.output;
+    std::string t = ReadFile(trace);
+    // The managers came with the main scene, and the level registered with them.
+    EXPECT_NE(t.find("\"scene\":\"scenes/main\""), std::string::npos);
+    EXPECT_NE(t.find("\"index\":6,\"number\":4,"), std::string::npos) << "level 4 (build index 6) registered";
+}
+
 TEST_F(ProgramTest, ADamagedSettingsFileIsMovedAsideAndTheGameStarts) {
     fs::path data = dir / "data";
     fs::create_directories(data);

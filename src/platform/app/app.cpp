@@ -16,6 +16,7 @@
 #include "control/control_components.h"
 #include "control/movement_components.h"
 #include "flow/flow_components.h"
+#include "flow/loading.h"
 #include "ui/game_ui_components.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/asset_database.h"
@@ -50,6 +51,9 @@
 #include "platform/vcam/vcam_system.h"
 
 namespace {
+
+/// Build index of the main scene; levels come after it.
+constexpr int kMainSceneIndex = 1;
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
@@ -230,8 +234,21 @@ int App::Run() {
         // Headless, nothing draws the UI each frame (a screenshot builds its own list).
         if (headless) session.ui().SetDrawing(false);
 
+        // --scene with a level's build index is the developer override of the starting level:
+        // the game still starts from its loading scene (which brings the main scene and its
+        // managers) and the loading goes to that level. Scenes 0 and 1 load as they are.
+        const int start = o.scene && *o.scene <= kMainSceneIndex ? *o.scene : 0;
         std::string error;
-        if (!session.Start(o.scene.value_or(0), error)) {
+        bool started = session.Start(start, error);
+        if (started && o.scene && *o.scene > kMainSceneIndex) {
+            if (Loading* loading = world.FindFirst<Loading>()) {
+                loading->shouldStartOnSpecificLevel = true;
+                loading->startOnSpecificLevel = *o.scene;
+            } else {
+                Log::Warningf("--scene {}: the first scene has no loading sequence to start that level", *o.scene);
+            }
+        }
+        if (!started) {
             std::fprintf(stderr, "boardbrawl: %s\n", error.c_str());
             exitCode = 1;
         } else {
