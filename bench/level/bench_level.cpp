@@ -35,18 +35,7 @@
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-// Counts heap allocations, to print how many a frame of play makes.
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "alloc_counter.h"
 
 namespace {
 
@@ -139,13 +128,13 @@ int main(int argc, char** argv) {
     ms.reserve(static_cast<size_t>(frames));
     long allocs = 0;
     for (int f = 1; f <= kWarmup + frames; ++f) {
-        long before = g_allocs.load();
+        long before = bench::Allocations();
         auto t0 = std::chrono::steady_clock::now();
         run.session->Frame(replay.NextFrameDt(kDt));
         auto t1 = std::chrono::steady_clock::now();
         if (f > kWarmup) {
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            allocs += g_allocs.load() - before;
+            allocs += bench::Allocations() - before;
         }
     }
     NewJoystickController* root = run.session->world().FindFirst<NewJoystickController>();

@@ -16,17 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "alloc_counter.h"
 
 namespace {
 struct Host : Component {
@@ -53,11 +43,11 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < kWarmup; ++i) world.Frame(1.0f / 60);
 
-    long allocsBefore = g_allocs.load();
+    long allocsBefore = bench::Allocations();
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) world.Frame(1.0f / 60);
     auto t1 = std::chrono::steady_clock::now();
-    long allocs = g_allocs.load() - allocsBefore;
+    long allocs = bench::Allocations() - allocsBefore;
 
     if (world.routines().running() != static_cast<size_t>(kRoutines)) {
         std::fprintf(stderr, "expected %d running routines, found %zu\n", kRoutines, world.routines().running());
