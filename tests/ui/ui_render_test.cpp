@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/render/scene_renderer.h"
+#include "render_fixture.h"
 #include "platform/render/window.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
@@ -17,25 +18,6 @@
 
 namespace {
 
-Window* GlWindow(std::string& why) {
-    static std::unique_ptr<Window> window;
-    static std::string error;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        auto w = std::make_unique<Window>();
-        Window::Options o;
-        o.width = 64;
-        o.height = 64;
-        o.hidden = true;
-        o.offscreen = true;
-        o.vsync = false;
-        if (w->Open(o, error)) window = std::move(w);
-    }
-    why = error;
-    return window.get();
-}
-
 // Pixel with y counted from the bottom, as the UI counts.
 Rgba At(const Image& img, float x, float y) {
     return img.GetPixel(static_cast<int>(x), img.height() - 1 - static_cast<int>(y));
@@ -43,7 +25,7 @@ Rgba At(const Image& img, float x, float y) {
 
 TEST(UiRender, FillsTextAndTheCoinReachThePixels) {
     std::string why;
-    if (!GlWindow(why)) GTEST_SKIP() << "no GL context (" << why << ")";
+    if (!SharedGlWindow(&why)) GTEST_SKIP() << "no GL context (" << why << ")";
     if (!Font::Default()) GTEST_SKIP() << "no font";
     UiSystem ui;
     World world;
@@ -102,7 +84,7 @@ TEST(UiRender, FillsTextAndTheCoinReachThePixels) {
 
 TEST(UiRender, ATextAnchoredTopRightIsDrawnThereAtEveryScreenSize) {
     std::string why;
-    if (!GlWindow(why)) GTEST_SKIP() << "no GL context (" << why << ")";
+    if (!SharedGlWindow(&why)) GTEST_SKIP() << "no GL context (" << why << ")";
     if (!Font::Default()) GTEST_SKIP() << "no font";
     SceneRenderer renderer;
     std::string error;
