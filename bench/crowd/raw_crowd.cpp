@@ -23,7 +23,8 @@ struct CountHits final : btCollisionWorld::ContactResultCallback {
     }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
-        const btCollisionObject* o = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+        const btCollisionObject* o =
+            a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
         for (auto* s : seen)
             if (s == o) return 0;
         seen.push_back(o);

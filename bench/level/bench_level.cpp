@@ -146,10 +146,10 @@ int main(int argc, char** argv) {
     mean /= static_cast<double>(ms.size());
     double p99 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
     std::printf("level 3 walk mean_ms %.4f p99_ms %.4f\n", mean, p99);
-    std::printf("# level 1 from the loading scene: %zu objects, %d frames of %.4f s replayed; character ends at "
-                "(%.2f, %.2f, %.2f); %.2f heap allocations per frame\n",
-                run.session->world().objectCount(), frames, kDt, end.x, end.y, end.z,
-                static_cast<double>(allocs) / frames);
+    std::printf(
+        "# level 1 from the loading scene: %zu objects, %d frames of %.4f s replayed; character ends at "
+        "(%.2f, %.2f, %.2f); %.2f heap allocations per frame\n",
+        run.session->world().objectCount(), frames, kDt, end.x, end.y, end.z, static_cast<double>(allocs) / frames);
     std::filesystem::remove(path);
     return 0;
 }

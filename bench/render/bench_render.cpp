@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "bench_render: %s; %d opaque, %d blended, %d HUD images, %d texts\n", window.glDescription().c_str(),
-                 counts.opaque, counts.blended, counts.hudImages, counts.hudTexts);
+    std::fprintf(stderr, "bench_render: %s; %d opaque, %d blended, %d HUD images, %d texts\n",
+                 window.glDescription().c_str(), counts.opaque, counts.blended, counts.hudImages, counts.hudTexts);
 
     // The drawable of a hidden offscreen window may not be the size asked for; an off-screen
     // target is, so the timed frames draw into one (kept bound) of exactly 1080 x 1920.

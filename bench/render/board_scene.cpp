@@ -55,9 +55,12 @@ struct Builder {
             p.rotation = rot;
             return p;
         };
-        SceneObject* pelvis = &Mesh(root, "Pelvis", {0, 0.95f, 0}, {part("box", {0.3f, 0.2f, 0.2f}, {})}, body)->object();
-        SceneObject* chest = &Mesh(pelvis, "Chest", {0, 0.1f, 0}, {part("box", {0.34f, 0.3f, 0.2f}, {0, 0.15f, 0})}, body)->object();
-        SceneObject* head = &Mesh(chest, "Head", {0, 0.31f, 0}, {part("sphere", {0.24f, 0.24f, 0.24f}, {0, 0.14f, 0})}, body)->object();
+        SceneObject* pelvis =
+            &Mesh(root, "Pelvis", {0, 0.95f, 0}, {part("box", {0.3f, 0.2f, 0.2f}, {})}, body)->object();
+        SceneObject* chest =
+            &Mesh(pelvis, "Chest", {0, 0.1f, 0}, {part("box", {0.34f, 0.3f, 0.2f}, {0, 0.15f, 0})}, body)->object();
+        SceneObject* head =
+            &Mesh(chest, "Head", {0, 0.31f, 0}, {part("sphere", {0.24f, 0.24f, 0.24f}, {0, 0.14f, 0})}, body)->object();
         Mesh(head, "Hat", {0, 0.24f, 0},
              {part("cylinder", {0.34f, 0.03f, 0.34f}, {}, {}), part("cylinder", {0.2f, 0.16f, 0.2f}, {0, 0.08f, 0}),
               part("cylinder", {0.205f, 0.04f, 0.205f}, {0, 0.03f, 0})},
@@ -68,9 +71,14 @@ struct Builder {
             const char* fa = side < 0 ? "ForearmL" : "ForearmR";
             const char* th = side < 0 ? "ThighL" : "ThighR";
             const char* sh = side < 0 ? "ShinL" : "ShinR";
-            SceneObject* upper = &Mesh(chest, ua, {0.17f * s, 0.18f, 0}, {part("capsule", {0.1f, 0.3f, 0.1f}, {0.15f * s, 0, 0}, {0, 0, 90})}, body)->object();
-            Mesh(upper, fa, {0.28f * s, 0, 0}, {part("capsule", {0.09f, 0.29f, 0.09f}, {0.13f * s, 0, 0}, {0, 0, 90})}, body);
-            SceneObject* thigh = &Mesh(pelvis, th, {0.09f * s, -0.1f, 0}, {part("capsule", {0.14f, 0.44f, 0.14f}, {0, -0.18f, 0})}, body)->object();
+            SceneObject* upper = &Mesh(chest, ua, {0.17f * s, 0.18f, 0},
+                                       {part("capsule", {0.1f, 0.3f, 0.1f}, {0.15f * s, 0, 0}, {0, 0, 90})}, body)
+                                      ->object();
+            Mesh(upper, fa, {0.28f * s, 0, 0}, {part("capsule", {0.09f, 0.29f, 0.09f}, {0.13f * s, 0, 0}, {0, 0, 90})},
+                 body);
+            SceneObject* thigh =
+                &Mesh(pelvis, th, {0.09f * s, -0.1f, 0}, {part("capsule", {0.14f, 0.44f, 0.14f}, {0, -0.18f, 0})}, body)
+                     ->object();
             Mesh(thigh, sh, {0, -0.39f, 0}, {part("capsule", {0.12f, 0.42f, 0.12f}, {0, -0.21f, 0})}, body);
         }
         root->AddComponent<Animator>()->SetFloat("speed", 1.2f);
@@ -99,7 +107,8 @@ BoardSceneCounts BuildBoardScene(World& world, UiSystem& ui) {
     auto walls = Mat("walls", Rgba::FromBytes(0x7A, 0x8C, 0xA8));
     auto floor = Mat("floor", Rgba::FromBytes(0xD9, 0xD2, 0xC3));
     b.Shape(nullptr, "Floor", {0, -0.25f, 4}, "box", {14, 0.5f, 16}, floor);
-    b.Shape(nullptr, "Corridor", {0, -0.25f, 16}, "box", {3, 0.5f, 8}, Mat("corridor", Rgba::FromBytes(0xC9, 0xB7, 0x9C)));
+    b.Shape(nullptr, "Corridor", {0, -0.25f, 16}, "box", {3, 0.5f, 8},
+            Mat("corridor", Rgba::FromBytes(0xC9, 0xB7, 0x9C)));
     b.Shape(nullptr, "WallL", {-7.25f, 0.5f, 4}, "box", {0.5f, 1, 16}, walls);
     b.Shape(nullptr, "WallR", {7.25f, 0.5f, 4}, "box", {0.5f, 1, 16}, walls);
     b.Shape(nullptr, "WallBack", {0, 0.5f, -4.25f}, "box", {15, 1, 0.5f}, walls);
@@ -115,13 +124,17 @@ BoardSceneCounts BuildBoardScene(World& world, UiSystem& ui) {
     auto crate = Mat("crate", Rgba::FromBytes(0xB9, 0x83, 0x4A));
     for (int i = 0; i < 30; ++i) {
         Vec3 at{-6 + static_cast<float>(i % 10) * 1.3f, 0.3f, 9.5f + static_cast<float>(i / 10) * 0.9f};
-        b.Shape(nullptr, "Crate", at, "box", {0.6f, 0.6f, 0.6f}, crate)->transform().SetEulerAngles({0, static_cast<float>(i * 23), 0});
+        b.Shape(nullptr, "Crate", at, "box", {0.6f, 0.6f, 0.6f}, crate)
+            ->transform()
+            .SetEulerAngles({0, static_cast<float>(i * 23), 0});
     }
     auto coin = Mat("coin", Rgba::FromBytes(0xFF, 0xC6, 0x1A));
     coin->SetColor(Material::kEmissionColor, {0.35f, 0.25f, 0, 1});
     for (int i = 0; i < 14; ++i) {
         Vec3 at{-3 + static_cast<float>(i % 7), 0.3f, 7 + static_cast<float>(i / 7) * 0.8f};
-        b.Shape(nullptr, "Coin", at, "cylinder", {0.35f, 0.06f, 0.35f}, coin)->transform().SetEulerAngles({90, static_cast<float>(i * 40), 0});
+        b.Shape(nullptr, "Coin", at, "cylinder", {0.35f, 0.06f, 0.35f}, coin)
+            ->transform()
+            .SetEulerAngles({90, static_cast<float>(i * 40), 0});
     }
     // Blended: clouds over the board, glass panes, psychic fields around some characters.
     auto cloud = Mat("cloud", {1, 1, 1, 0.55f}, true);
@@ -129,13 +142,14 @@ BoardSceneCounts BuildBoardScene(World& world, UiSystem& ui) {
     auto field = Mat("field", {0.55f, 0.35f, 1, 0.2f}, true);
     field->SetColor(Material::kEmissionColor, {0.2f, 0.1f, 0.45f, 1});
     for (int i = 0; i < 14; ++i)
-        b.Shape(nullptr, "Cloud", {-12 + static_cast<float>(i) * 2.2f, 4 + static_cast<float>(i % 3), 24 + static_cast<float>(i % 4) * 3},
+        b.Shape(nullptr, "Cloud",
+                {-12 + static_cast<float>(i) * 2.2f, 4 + static_cast<float>(i % 3), 24 + static_cast<float>(i % 4) * 3},
                 "sphere", {3, 1.4f, 2}, cloud);
     for (int i = 0; i < 8; ++i)
         b.Shape(nullptr, "Glass", {-6 + static_cast<float>(i) * 1.7f, 0.6f, 11.8f}, "box", {1.2f, 1.2f, 0.1f}, glass);
     for (int i = 0; i < 8; ++i)
-        b.Shape(nullptr, "Field", {-5.0f + static_cast<float>(i % 5) * 2.5f, 1, static_cast<float>(i / 5) * 4.0f}, "sphere",
-                {2.2f, 2.2f, 2.2f}, field);
+        b.Shape(nullptr, "Field", {-5.0f + static_cast<float>(i % 5) * 2.5f, 1, static_cast<float>(i / 5) * 4.0f},
+                "sphere", {2.2f, 2.2f, 2.2f}, field);
 
     // The HUD: a canvas of 40 images and 10 texts at the phone's reference resolution.
     SceneObject* canvasObj = world.CreateObject("HUD");

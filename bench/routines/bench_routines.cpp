@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
     // Long animations, so that every routine is still running when measured.
     for (int i = 0; i < kRoutines; ++i) {
         Host* h = hosts[static_cast<size_t>(i % kHosts)];
-        MagicLerp::FloatLerp(0, 1, CustomCurve::SlopeUpEasyIn(1000.0f + static_cast<float>(i), 2),
-                             [h](float v) { return h->value = v; }, *h, 0);
+        MagicLerp::FloatLerp(
+            0, 1, CustomCurve::SlopeUpEasyIn(1000.0f + static_cast<float>(i), 2), [h](float v) { return h->value = v; },
+            *h, 0);
     }
     for (int i = 0; i < kWarmup; ++i) world.Frame(1.0f / 60);
 

@@ -3,4 +3,3 @@
 #include "platform/core/world.h"
 
 void DontDestroy::Start() { world().DontDestroyOnLoad(&object()); }
-

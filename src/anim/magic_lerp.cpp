@@ -43,24 +43,28 @@ Routine WaitRoutine(float timeToWait) {
 
 }  // namespace
 
-RoutineHandle MagicLerp::FloatLerp(float initialValue, float targetValue, Curve lerpCurve,
-                                   Assign<float> assign, Component& callerScript, float delay) {
-    return callerScript.StartRoutine(LerpRoutine<float>(initialValue, targetValue, std::move(lerpCurve), std::move(assign), delay));
+RoutineHandle MagicLerp::FloatLerp(float initialValue, float targetValue, Curve lerpCurve, Assign<float> assign,
+                                   Component& callerScript, float delay) {
+    return callerScript.StartRoutine(
+        LerpRoutine<float>(initialValue, targetValue, std::move(lerpCurve), std::move(assign), delay));
 }
 
-RoutineHandle MagicLerp::Vector3Lerp(Vec3 initialValue, Vec3 targetValue, Curve lerpCurve,
-                                     Assign<Vec3> assign, Component& callerScript, float delay) {
-    return callerScript.StartRoutine(LerpRoutine<Vec3>(initialValue, targetValue, std::move(lerpCurve), std::move(assign), delay));
+RoutineHandle MagicLerp::Vector3Lerp(Vec3 initialValue, Vec3 targetValue, Curve lerpCurve, Assign<Vec3> assign,
+                                     Component& callerScript, float delay) {
+    return callerScript.StartRoutine(
+        LerpRoutine<Vec3>(initialValue, targetValue, std::move(lerpCurve), std::move(assign), delay));
 }
 
-RoutineHandle MagicLerp::ColorLerp(Rgba initialValue, Rgba targetValue, Curve lerpCurve,
-                                   Assign<Rgba> assign, Component& callerScript, float delay) {
-    return callerScript.StartRoutine(LerpRoutine<Rgba>(initialValue, targetValue, std::move(lerpCurve), std::move(assign), delay));
+RoutineHandle MagicLerp::ColorLerp(Rgba initialValue, Rgba targetValue, Curve lerpCurve, Assign<Rgba> assign,
+                                   Component& callerScript, float delay) {
+    return callerScript.StartRoutine(
+        LerpRoutine<Rgba>(initialValue, targetValue, std::move(lerpCurve), std::move(assign), delay));
 }
 
-RoutineHandle MagicLerp::QuaternionLerp(Quat initialValue, Quat targetValue, Curve lerpCurve,
-                                        Assign<Quat> assign, Component& callerScript, float delay) {
-    return callerScript.StartRoutine(LerpRoutine<Quat>(initialValue, targetValue, std::move(lerpCurve), std::move(assign), delay));
+RoutineHandle MagicLerp::QuaternionLerp(Quat initialValue, Quat targetValue, Curve lerpCurve, Assign<Quat> assign,
+                                        Component& callerScript, float delay) {
+    return callerScript.StartRoutine(
+        LerpRoutine<Quat>(initialValue, targetValue, std::move(lerpCurve), std::move(assign), delay));
 }
 
 RoutineHandle MagicLerp::Wait(float timeToWait, Component& callerScript) {

@@ -21,14 +21,14 @@ public:
     template <class T>
     using Assign = std::function<T(T)>;
 
-    static RoutineHandle FloatLerp(float initialValue, float targetValue, Curve lerpCurve,
-                                   Assign<float> assign, Component& callerScript, float delay = 0);
-    static RoutineHandle Vector3Lerp(Vec3 initialValue, Vec3 targetValue, Curve lerpCurve,
-                                     Assign<Vec3> assign, Component& callerScript, float delay = 0);
-    static RoutineHandle ColorLerp(Rgba initialValue, Rgba targetValue, Curve lerpCurve,
-                                   Assign<Rgba> assign, Component& callerScript, float delay = 0);
-    static RoutineHandle QuaternionLerp(Quat initialValue, Quat targetValue, Curve lerpCurve,
-                                        Assign<Quat> assign, Component& callerScript, float delay = 0);
+    static RoutineHandle FloatLerp(float initialValue, float targetValue, Curve lerpCurve, Assign<float> assign,
+                                   Component& callerScript, float delay = 0);
+    static RoutineHandle Vector3Lerp(Vec3 initialValue, Vec3 targetValue, Curve lerpCurve, Assign<Vec3> assign,
+                                     Component& callerScript, float delay = 0);
+    static RoutineHandle ColorLerp(Rgba initialValue, Rgba targetValue, Curve lerpCurve, Assign<Rgba> assign,
+                                   Component& callerScript, float delay = 0);
+    static RoutineHandle QuaternionLerp(Quat initialValue, Quat targetValue, Curve lerpCurve, Assign<Quat> assign,
+                                        Component& callerScript, float delay = 0);
     /// A routine that only lets `timeToWait` seconds of scaled time pass (for others to await).
     static RoutineHandle Wait(float timeToWait, Component& callerScript);
 };

@@ -21,9 +21,13 @@ void CustomCam::Shake(float intensity, float time) {
     // Not kept: a shake cannot be cancelled, and its closing step zeroes the gain even while a
     // later shake is still running.
     Sequence::Create()
-        .AppendCallback([noise, intensity] { if (noise) noise->noiseAmplitudeGain = intensity; })
+        .AppendCallback([noise, intensity] {
+            if (noise) noise->noiseAmplitudeGain = intensity;
+        })
         .AppendInterval(time)
-        .AppendCallback([noise] { if (noise) noise->noiseAmplitudeGain = 0; })
+        .AppendCallback([noise] {
+            if (noise) noise->noiseAmplitudeGain = 0;
+        })
         .SetTarget(noise);
 }
 
@@ -37,7 +41,10 @@ void CustomCam::SetCameraDistance(float newDistance, float time) {
         return;
     }
     cameraDistanceTween = Tween::To([framing] { return framing ? framing->cameraDistance : 0.0f; },
-                                    [framing](float d) { if (framing) framing->cameraDistance = d; }, newDistance, time)
+                                    [framing](float d) {
+                                        if (framing) framing->cameraDistance = d;
+                                    },
+                                    newDistance, time)
                               .SetTarget(framing);
 }
 
@@ -47,7 +54,8 @@ void CustomCam::StopFollowTarget() {
 }
 
 void CustomCam::ChangeTarget(Transform* newTarget) {
-    world().TraceEvent("camera_follow", {{"target", newTarget ? nlohmann::json(newTarget->object().name()) : nlohmann::json()}});
+    world().TraceEvent("camera_follow",
+                       {{"target", newTarget ? nlohmann::json(newTarget->object().name()) : nlohmann::json()}});
     if (!vCam) return;
     if (newTarget) vCam->follow = &newTarget->object();
     else vCam->follow.reset();

@@ -19,7 +19,8 @@
 Curve NewJoystickController::DefaultSpeedCurve() {
     // Steep from the centre: a third of the radius gives 85 % of the top speed, two thirds all
     // of it. The value at 0 is 0, so the touch that only sets the centre does not lurch.
-    return Curve{{0.0f, 0.0f, 0.0f, 4.0f}, {0.35f, 0.85f, 1.2f, 1.2f}, {0.7f, 1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
+    return Curve{
+        {0.0f, 0.0f, 0.0f, 4.0f}, {0.35f, 0.85f, 1.2f, 1.2f}, {0.7f, 1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
 }
 
 Rigidbody* NewJoystickController::rb() const { return rb_.get(); }
@@ -100,10 +101,11 @@ void NewJoystickController::AdjustAnimation() {
 void NewJoystickController::ApplyExplosion(Vec3 explostionPosition, float explosionForce, float explosionRadius) {
     if (Rigidbody* body = rb_.get())
         body->AddExplosionForce(explosionForce * 20.0f, explostionPosition, explosionRadius, 0.0f, ForceMode::Impulse);
-    world().TraceEvent("controller_explosion", {{"object", name()},
-                                                {"position", {explostionPosition.x, explostionPosition.y, explostionPosition.z}},
-                                                {"force", explosionForce},
-                                                {"radius", explosionRadius}});
+    world().TraceEvent("controller_explosion",
+                       {{"object", name()},
+                        {"position", {explostionPosition.x, explostionPosition.y, explostionPosition.z}},
+                        {"force", explosionForce},
+                        {"radius", explosionRadius}});
     StartRoutine(AnimateExplosion());
 }
 

@@ -12,8 +12,10 @@ void PreviousInputController::Start() { rb_ = GetComponent<Rigidbody>(); }
 void PreviousInputController::FixedUpdate() {
     Vec2 d = InputManager::Instance ? InputManager::Instance->GetLastPositionInput(inputMultiplier) : Vec2{};
     // Each axis on its own, so a diagonal drag can reach the top speed on both at once.
-    moveAmount_.x = Mathf::Clamp(moveAmount_.x + Mathf::Clamp(d.x, -maxAcceleration, maxAcceleration), -maxMoveSpeed, maxMoveSpeed);
-    moveAmount_.y = Mathf::Clamp(moveAmount_.y + Mathf::Clamp(d.y, -maxAcceleration, maxAcceleration), -maxMoveSpeed, maxMoveSpeed);
+    moveAmount_.x =
+        Mathf::Clamp(moveAmount_.x + Mathf::Clamp(d.x, -maxAcceleration, maxAcceleration), -maxMoveSpeed, maxMoveSpeed);
+    moveAmount_.y =
+        Mathf::Clamp(moveAmount_.y + Mathf::Clamp(d.y, -maxAcceleration, maxAcceleration), -maxMoveSpeed, maxMoveSpeed);
     if (Rigidbody* body = rb_.get()) {
         Vec3 v = body->velocity();
         body->SetVelocity({moveAmount_.x, v.y, moveAmount_.y});

@@ -115,10 +115,11 @@ void Board::DestroyArrow(size_t index) {
 
 void Board::DecrementEnemies() {
     --numberOfEnemies;
-    completionRatio = startingNumberOfEnemies > 0
-                          ? static_cast<float>(startingNumberOfEnemies - numberOfEnemies) / static_cast<float>(startingNumberOfEnemies)
-                          : 0.0f;
-    world().TraceEvent("board_enemies", {{"board", object().name()}, {"left", numberOfEnemies}, {"ratio", completionRatio}});
+    completionRatio = startingNumberOfEnemies > 0 ? static_cast<float>(startingNumberOfEnemies - numberOfEnemies) /
+                                                        static_cast<float>(startingNumberOfEnemies)
+                                                  : 0.0f;
+    world().TraceEvent("board_enemies",
+                       {{"board", object().name()}, {"left", numberOfEnemies}, {"ratio", completionRatio}});
     Level* level = LevelManager::Instance ? LevelManager::Instance->currentLevel.get() : nullptr;
     if (level) level->UpdateCompletionMeters();
     GameManager* gm = GameManager::Instance.get();

@@ -84,10 +84,17 @@ void Level::AddBonus(Bonus bonus) {
             CallOperation(player, "SetCoinsMultiplier");
             coinsMultiplier = 4;
             break;
-        case Bonus::Giant: CallOperation(player, "SetGiant"); break;
-        case Bonus::Invincibility: CallOperation(player, "SetInvincibility"); break;
-        case Bonus::Explosions: break;
-        case Bonus::Psychic: CallOperation(player, "SetPsychic"); break;
+        case Bonus::Giant:
+            CallOperation(player, "SetGiant");
+            break;
+        case Bonus::Invincibility:
+            CallOperation(player, "SetInvincibility");
+            break;
+        case Bonus::Explosions:
+            break;
+        case Bonus::Psychic:
+            CallOperation(player, "SetPsychic");
+            break;
     }
     currentBonuses.push_back(bonus);
     world().TraceEvent("bonus", {{"bonus", BonusName(bonus)}, {"coinsMultiplier", coinsMultiplier}});

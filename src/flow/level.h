@@ -61,10 +61,9 @@ private:
 
 template <>
 struct EnumNames<Level::Bonus> {
-    static constexpr std::pair<Level::Bonus, const char*> kValues[] = {
-        {Level::Bonus::CoinMultiplier, "CoinMultiplier"},
-        {Level::Bonus::Giant, "Giant"},
-        {Level::Bonus::Invincibility, "Invincibility"},
-        {Level::Bonus::Explosions, "Explosions"},
-        {Level::Bonus::Psychic, "Psychic"}};
+    static constexpr std::pair<Level::Bonus, const char*> kValues[] = {{Level::Bonus::CoinMultiplier, "CoinMultiplier"},
+                                                                       {Level::Bonus::Giant, "Giant"},
+                                                                       {Level::Bonus::Invincibility, "Invincibility"},
+                                                                       {Level::Bonus::Explosions, "Explosions"},
+                                                                       {Level::Bonus::Psychic, "Psychic"}};
 };

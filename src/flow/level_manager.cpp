@@ -84,8 +84,9 @@ void LevelManager::LoadLevel() {
     bool wrapped = false;
     const int scene = SceneForIndex(levelFlowType, indexCurrentLevel, numberOfLevels, &wrapped);
     if (wrapped) indexCurrentLevel = kFirstLevelScene;
-    world().TraceEvent("level_load", {{"index", indexCurrentLevel}, {"scene", scene}, {"flow", FlowName(levelFlowType)},
-                                      {"wrapped", wrapped}});
+    world().TraceEvent(
+        "level_load",
+        {{"index", indexCurrentLevel}, {"scene", scene}, {"flow", FlowName(levelFlowType)}, {"wrapped", wrapped}});
     if (scene < 0) return;  // an unknown flow keeps the current scene
     StartRoutine(LoadLevelAsync(scene));
 }
@@ -185,7 +186,8 @@ void LevelManager::BuildClassicLevel(int numberOfBoards) {
         return choice;
     };
     SpawnBoards(numberOfBoards, choose);
-    world().TraceEvent("level_built", {{"index", indexCurrentLevel}, {"choices", lastLevelIndexes}, {"rebuilt", false}});
+    world().TraceEvent("level_built",
+                       {{"index", indexCurrentLevel}, {"choices", lastLevelIndexes}, {"rebuilt", false}});
 }
 
 void LevelManager::RebuildLastLevel(int numberOfBoards) {
@@ -197,7 +199,8 @@ void LevelManager::RebuildLastLevel(int numberOfBoards) {
 
 void LevelManager::SpawnBoards(int numberOfBoards, const Chooser& choose) {
     Level& level = *currentLevel;
-    if (static_cast<int>(level.boards.size()) < numberOfBoards) level.boards.resize(static_cast<size_t>(numberOfBoards));
+    if (static_cast<int>(level.boards.size()) < numberOfBoards)
+        level.boards.resize(static_cast<size_t>(numberOfBoards));
     if (startingBoards.empty() || (numberOfBoards > 1 && boards.empty())) {
         Log::Warning("LevelManager: no board templates to assemble the level from");
         return;
@@ -227,7 +230,8 @@ Board* LevelManager::SpawnBoard(const TemplateRef& t, const Vec3* position) {
 }
 
 float LevelManager::NextPieceX(size_t boardIndex) const {
-    Board* board = currentLevel && boardIndex < currentLevel->boards.size() ? currentLevel->boards[boardIndex].get() : nullptr;
+    Board* board =
+        currentLevel && boardIndex < currentLevel->boards.size() ? currentLevel->boards[boardIndex].get() : nullptr;
     if (!board) return LevelAssembly::kBoardSpacing;
     const Transform& from = board->corridor ? board->corridor->transform : board->transform();
     return from.position().x + LevelAssembly::kBoardSpacing;
@@ -252,10 +256,11 @@ void LevelManager::SetLastCorridor(int numberOfBoards) {
 void LevelManager::ReplaceCorridor(int corridorIndex, int boardIndex, Board& board) {
     if (corridorIndex >= static_cast<int>(corridors.size()) || !board.corridor) return;
     const Vec3 at = board.corridor->transform.position();
-    SceneObject* copy = Instantiate(corridors[static_cast<size_t>(corridorIndex)], at, Quat::Identity(), &board.object());
+    SceneObject* copy =
+        Instantiate(corridors[static_cast<size_t>(corridorIndex)], at, Quat::Identity(), &board.object());
     if (!copy) return;
     world().Destroy(board.corridor.get());
     if (Board* slot = currentLevel->boards[static_cast<size_t>(boardIndex)].get()) slot->corridor = copy;
-    world().TraceEvent("corridor_replaced", {{"board", boardIndex}, {"template", corridorIndex},
-                                             {"x", at.x}, {"y", at.y}, {"z", at.z}});
+    world().TraceEvent("corridor_replaced",
+                       {{"board", boardIndex}, {"template", corridorIndex}, {"x", at.x}, {"y", at.y}, {"z", at.z}});
 }

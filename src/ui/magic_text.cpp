@@ -27,20 +27,36 @@ Routine MagicText::AnimateRoutine() {
     Text* label = text();
     if (changeColor && label) {
         Ref<Text> t = label;
-        MagicLerp::ColorLerp(label->color, targetColor, colorCurve,
-                             [t](Rgba c) { if (t) t->color = c; return c; }, *this);
+        MagicLerp::ColorLerp(
+            label->color, targetColor, colorCurve,
+            [t](Rgba c) {
+                if (t) t->color = c;
+                return c;
+            },
+            *this);
     }
     if (changeScale) {
         Transform* tr = &transform();
-        MagicLerp::Vector3Lerp(tr->localScale(), Vec3(scaleTarget, scaleTarget, scaleTarget), scaleCurve,
-                               [tr](Vec3 s) { tr->SetLocalScale(s); return s; }, *this);
+        MagicLerp::Vector3Lerp(
+            tr->localScale(), Vec3(scaleTarget, scaleTarget, scaleTarget), scaleCurve,
+            [tr](Vec3 s) {
+                tr->SetLocalScale(s);
+                return s;
+            },
+            *this);
     }
     if (fadeImage && image) {
         Ref<UiImage> img = image;
         Rgba from = img->color;
         Rgba to = from;
         to.a = 0;
-        MagicLerp::ColorLerp(from, to, colorCurve, [img](Rgba c) { if (img) img->color = c; return c; }, *this);
+        MagicLerp::ColorLerp(
+            from, to, colorCurve,
+            [img](Rgba c) {
+                if (img) img->color = c;
+                return c;
+            },
+            *this);
     }
     // The lerps above run on this component, so they end with its object; the transform they
     // write is this object's own.
@@ -50,7 +66,13 @@ Routine MagicText::AnimateRoutine() {
                                yMovement * static_cast<float>(Screen::height()), 0);
     // Started in a statement of its own and awaited by handle: GCC 12 destroys the captures of
     // a lambda that is a temporary inside a co_await expression twice.
-    RoutineHandle drift = MagicLerp::Vector3Lerp(start, target, moveCurve, [tr](Vec3 p) { tr->SetPosition(p); return p; }, *this);
+    RoutineHandle drift = MagicLerp::Vector3Lerp(
+        start, target, moveCurve,
+        [tr](Vec3 p) {
+            tr->SetPosition(p);
+            return p;
+        },
+        *this);
     co_await drift;
     world().TraceEvent("floating_text_removed", {{"object", name()}, {"text", label ? label->text() : ""}});
     world().Destroy(&object());

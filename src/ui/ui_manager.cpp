@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr float kFadeTime = 0.3f;          // seconds of every fade
-constexpr float kFadeBackDelay = 0.35f;    // seconds between NextLevel and the fade back in
+constexpr float kFadeTime = 0.3f;        // seconds of every fade
+constexpr float kFadeBackDelay = 0.35f;  // seconds between NextLevel and the fade back in
 constexpr float kGameOverAlpha = 0.7f;
 constexpr float kTapInterval = 0.3f;       // seconds between two "TAP" texts
 constexpr float kEscapeMeterTime = 0.22f;  // seconds of an escape meter move
@@ -104,7 +104,8 @@ void UIManager::ChangeCompletionBars(const std::vector<float>& ratios) {
     // More boards than bars (or ratios) would write past the lists: those boards have no bar.
     const size_t n = std::min({boards, ratios.size(), completionRatios.size()});
     for (size_t i = 0; i < n; ++i) completionRatios[i] = ratios[i];
-    world().TraceEvent("hud_completion", {{"ratios", std::vector<float>(ratios.begin(), ratios.begin() + static_cast<long>(n))}});
+    world().TraceEvent("hud_completion",
+                       {{"ratios", std::vector<float>(ratios.begin(), ratios.begin() + static_cast<long>(n))}});
 }
 
 void UIManager::ChangeNextLevelCircleColor() {
@@ -170,7 +171,13 @@ RoutineHandle UIManager::StartMaskLerp(float targetAlpha) {
     Rgba from = mask->color;
     Rgba to = from;
     to.a = targetAlpha;
-    return MagicLerp::ColorLerp(from, to, fadeCurve, [mask](Rgba c) { if (mask) mask->color = c; return c; }, *this);
+    return MagicLerp::ColorLerp(
+        from, to, fadeCurve,
+        [mask](Rgba c) {
+            if (mask) mask->color = c;
+            return c;
+        },
+        *this);
 }
 
 // ---- floating texts ------------------------------------------------------------------------
@@ -224,8 +231,13 @@ void UIManager::UpdateEscapeMeter(float fillAmount) {
     if (!escapeMeter) return;
     world().TraceEvent("hud_escape_meter", {{"fill", fillAmount}});
     Ref<UiImage> meter = escapeMeter;
-    escapeRoutine = MagicLerp::FloatLerp(meter->fillAmount, fillAmount, CustomCurve::SlopeUpEasyIn(kEscapeMeterTime, 2),
-                                         [meter](float f) { if (meter) meter->fillAmount = f; return f; }, *this);
+    escapeRoutine = MagicLerp::FloatLerp(
+        meter->fillAmount, fillAmount, CustomCurve::SlopeUpEasyIn(kEscapeMeterTime, 2),
+        [meter](float f) {
+            if (meter) meter->fillAmount = f;
+            return f;
+        },
+        *this);
 }
 
 // ---- coins and arrows ----------------------------------------------------------------------

@@ -109,10 +109,12 @@ TEST_F(MagicLerpTest, OtherValueTypesBlendPerComponent) {
     Vec3 v{};
     Rgba c{};
     Quat q{};
-    MagicLerp::Vector3Lerp({0, 0, 0}, {2, 4, 6}, Curve::Linear(0, 0, 1, 1), [&](Vec3 x) { return v = x; }, *host);
-    MagicLerp::ColorLerp({0, 0, 0, 0}, {1, 1, 1, 1}, Curve::Linear(0, 0, 1, 1), [&](Rgba x) { return c = x; }, *host);
-    MagicLerp::QuaternionLerp(Quat::Identity(), Quat::Euler(0, 90, 0), Curve::Linear(0, 0, 1, 1),
-                              [&](Quat x) { return q = x; }, *host);
+    MagicLerp::Vector3Lerp(
+        {0, 0, 0}, {2, 4, 6}, Curve::Linear(0, 0, 1, 1), [&](Vec3 x) { return v = x; }, *host);
+    MagicLerp::ColorLerp(
+        {0, 0, 0, 0}, {1, 1, 1, 1}, Curve::Linear(0, 0, 1, 1), [&](Rgba x) { return c = x; }, *host);
+    MagicLerp::QuaternionLerp(
+        Quat::Identity(), Quat::Euler(0, 90, 0), Curve::Linear(0, 0, 1, 1), [&](Quat x) { return q = x; }, *host);
     EXPECT_EQ(v, (Vec3{1, 2, 3}));
     EXPECT_FLOAT_EQ(c.a, 0.5f);
     EXPECT_NEAR(q.EulerAngles().y, 45, 1e-3);

@@ -7,9 +7,10 @@
 namespace {
 
 TEST(OptionsTest, ReadsEveryFlag) {
-    ParseResult r = ParseOptions({"--headless", "--frames", "120", "--dt", "0.02", "--seed", "7", "--data-dir", "/tmp/d",
-                                  "--scene", "3", "--ads", "none", "--trace", "t.jsonl", "--assets", "a", "--screenshot",
-                                  "s.png", "--at-frame", "30", "--record", "r.txt"});
+    ParseResult r =
+        ParseOptions({"--headless", "--frames",     "120",   "--dt",       "0.02", "--seed",   "7",       "--data-dir",
+                      "/tmp/d",     "--scene",      "3",     "--ads",      "none", "--trace",  "t.jsonl", "--assets",
+                      "a",          "--screenshot", "s.png", "--at-frame", "30",   "--record", "r.txt"});
     ASSERT_TRUE(r.ok) << r.error;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -30,9 +31,12 @@ TEST(OptionsTest, ReadsEveryFlag) {
 
 TEST(OptionsTest, RefusesUnknownAndMalformedFlags) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},         {"--frames"},          {"--frames", "x"},      {"--frames", "-1"},
-        {"--frames", "1e3"}, {"--dt", "0"},         {"--dt", "abc"},        {"--dt", "nan"},
-        {"--seed", "1.5"},   {"--ads", "lots"},     {"--trace"},            {"--scene", "999999999"},
+        {"--bogus"},         {"--frames"},
+        {"--frames", "x"},   {"--frames", "-1"},
+        {"--frames", "1e3"}, {"--dt", "0"},
+        {"--dt", "abc"},     {"--dt", "nan"},
+        {"--seed", "1.5"},   {"--ads", "lots"},
+        {"--trace"},         {"--scene", "999999999"},
         {"frames"},          {"--record", "a", "--replay", "b"},
     };
     for (const auto& args : bad) {

@@ -57,7 +57,8 @@ TEST_F(AssetCheckTest, ABrokenFolderReportsEveryBadFile) {
         "templates/bad_layer.json: $.root.layer",
     };
     for (const char* e : expected) {
-        bool found = std::any_of(errors.begin(), errors.end(), [&](const std::string& line) { return line.find(e) != std::string::npos; });
+        bool found = std::any_of(errors.begin(), errors.end(),
+                                 [&](const std::string& line) { return line.find(e) != std::string::npos; });
         EXPECT_TRUE(found) << "missing: " << e << "\nerrors:" << Joined(errors);
     }
     EXPECT_EQ(claimed, std::vector<std::string>{TestData("broken") + "/physics.json"});

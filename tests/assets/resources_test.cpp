@@ -44,7 +44,8 @@ TEST_F(ResourcesTest, BadRecordsFailTheWholeLoad) {
     std::vector<std::string> errors;
     EXPECT_TRUE(Resources::LoadAll<TestSkin>("SkinDatas", &errors).empty());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("SkinDatas/bad_record.json: $.prize: unknown field of TestSkin"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("SkinDatas/bad_record.json: $.prize: unknown field of TestSkin"), std::string::npos)
+        << errors[0];
 
     errors.clear();
     EXPECT_EQ(Resources::Load<TestBonus>("SkinDatas/bad_record", &errors), nullptr);

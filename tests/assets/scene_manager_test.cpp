@@ -113,7 +113,8 @@ TEST_F(SceneManagerTest, AsyncLoadsFillALoadingBarThatNeverGoesBack) {
     EXPECT_EQ(Count(g_probeLog, "keeper.OnDestroy"), 0u);
     EXPECT_EQ(Count(g_probeLog, "a1.OnDestroy"), 1u);
     auto at = [&](const std::string& prefix) {
-        auto it = std::find_if(g_probeLog.begin(), g_probeLog.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        auto it = std::find_if(g_probeLog.begin(), g_probeLog.end(),
+                               [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
         EXPECT_NE(it, g_probeLog.end()) << prefix;
         return it - g_probeLog.begin();
     };
@@ -156,7 +157,8 @@ TEST_F(SceneManagerTest, EveryLoadIsTraced) {
 TEST_F(SceneManagerTest, ABadSceneLeavesTheCurrentOneInPlace) {
     TempAssets dir({
         {"build.json", R"({"scenes": ["scenes/good", "scenes/bad", "scenes/unclaimed", "scenes/bad_fog"]})"},
-        {"scenes/good.json", R"({"settings": {"testFog": 0.5}, "objects": [{"name": "G", "components": [{"type": "Probe", "label": "g"}]}]})"},
+        {"scenes/good.json",
+         R"({"settings": {"testFog": 0.5}, "objects": [{"name": "G", "components": [{"type": "Probe", "label": "g"}]}]})"},
         {"scenes/bad.json", R"({"objects": [{"name": "Fine", "components": [{"type": "Probe", "label": "fine"}]},
                                             {"name": "X", "components": [{"type": "Probe", "target": {"ref": "Nowhere"}}]}]})"},
         {"scenes/unclaimed.json", R"({"settings": {"weather": "rain"}, "objects": []})"},

@@ -44,13 +44,12 @@ void RegisterTestTypes() {
         .Field("price", &TestSkin::price)
         .Field("hat", &TestSkin::hat);
     RecordRegistry::Get().Register<TestBonus>("TestBonus").Field("text", &TestBonus::text);
-    SceneSettings::Get().Register(
-        "testFog", SceneSetting{[](const Json& v, LoadContext& c) {
-                                    if (v.is_number()) return true;
-                                    c.Error("expected a number");
-                                    return false;
-                                },
-                                [](World&, const Json& v) { g_testFog = v.get<float>(); }});
+    SceneSettings::Get().Register("testFog", SceneSetting{[](const Json& v, LoadContext& c) {
+                                                              if (v.is_number()) return true;
+                                                              c.Error("expected a number");
+                                                              return false;
+                                                          },
+                                                          [](World&, const Json& v) { g_testFog = v.get<float>(); }});
     RegisterAssetCheckSetup(SetTestLayers);
 }
 

@@ -48,17 +48,29 @@ struct BadCase {
 
 TEST_F(TreeLoaderTest, BadTemplatesFailWholeNamingFileAndPath) {
     const BadCase cases[] = {
-        {"unknown_field", {"templates/unknown_field.json: $.root.children[0].components[0].colour:", "unknown field of Probe"}},
+        {"unknown_field",
+         {"templates/unknown_field.json: $.root.children[0].components[0].colour:", "unknown field of Probe"}},
         {"wrong_type", {"templates/wrong_type.json: $.root.components[0].count:", "expected a whole number"}},
-        {"dangling_ref", {"templates/dangling_ref.json: $.root.children[0].components[0].target:", "no object at \"Nope/Missing\""}},
-        {"wrong_component_ref", {"templates/wrong_component_ref.json: $.root.components[0].other:", "has no such component"}},
-        {"unknown_component", {"templates/unknown_component.json: $.root.components[1].type:", "unknown component type \"Rocket\""}},
-        {"missing_asset", {"templates/missing_asset.json: $.root.components[0].spawn:", "no asset \"templates/nowhere\""}},
-        {"missing_template", {"templates/missing_template.json: $.root.children[0].template:", "no asset \"templates/nowhere\""}},
-        {"cycle_a", {"templates/cycle_b.json: $.root.children[0]:", "template cycle: templates/cycle_a -> templates/cycle_b -> templates/cycle_a"}},
+        {"dangling_ref",
+         {"templates/dangling_ref.json: $.root.children[0].components[0].target:", "no object at \"Nope/Missing\""}},
+        {"wrong_component_ref",
+         {"templates/wrong_component_ref.json: $.root.components[0].other:", "has no such component"}},
+        {"unknown_component",
+         {"templates/unknown_component.json: $.root.components[1].type:", "unknown component type \"Rocket\""}},
+        {"missing_asset",
+         {"templates/missing_asset.json: $.root.components[0].spawn:", "no asset \"templates/nowhere\""}},
+        {"missing_template",
+         {"templates/missing_template.json: $.root.children[0].template:", "no asset \"templates/nowhere\""}},
+        {"cycle_a",
+         {"templates/cycle_b.json: $.root.children[0]:",
+          "template cycle: templates/cycle_a -> templates/cycle_b -> templates/cycle_a"}},
         {"bad_override", {"templates/bad_override.json: $.root.children[0].overrides.Nope:", "no object at \"Nope\""}},
-        {"bad_override_field", {"templates/bad_override_field.json: $.root.children[0].overrides[\"\"].components.Probe.count:", "expected a whole number"}},
-        {"nested_bad", {"templates/wrong_type.json: $.root.components[0].count:", "(in the copy made at", "nested_bad.json: $.root.children[0].children[0])"}},
+        {"bad_override_field",
+         {"templates/bad_override_field.json: $.root.children[0].overrides[\"\"].components.Probe.count:",
+          "expected a whole number"}},
+        {"nested_bad",
+         {"templates/wrong_type.json: $.root.components[0].count:", "(in the copy made at",
+          "nested_bad.json: $.root.children[0].children[0])"}},
         {"bad_layer", {"templates/bad_layer.json: $.root.layer:", "no layer named \"Nowhere\""}},
         {"unknown_key", {"templates/unknown_key.json: $.root.colour:", "unknown key"}},
     };
@@ -72,7 +84,8 @@ TEST_F(TreeLoaderTest, BadTemplatesFailWholeNamingFileAndPath) {
         std::vector<std::string> errors;
         EXPECT_EQ(InstantiateInto(world, *t, nullptr, nullptr, &errors), nullptr);
         bool found = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
-            return std::all_of(c.expected.begin(), c.expected.end(), [&](const char* piece) { return e.find(piece) != std::string::npos; });
+            return std::all_of(c.expected.begin(), c.expected.end(),
+                               [&](const char* piece) { return e.find(piece) != std::string::npos; });
         });
         std::string all;
         for (auto& e : errors) all += "\n  " + e;

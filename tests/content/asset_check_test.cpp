@@ -33,7 +33,8 @@ TEST(ContentAssets, EachLevelTintKeepsTheWallsReadableAgainstItsFog) {
     for (const auto& o : main["objects"])
         for (const auto& c : o.value("components", nlohmann::json::array()))
             if (c.value("type", "") == "LevelManager") {
-                for (const auto& j : c["wallsColors"]) walls.push_back({}), MaterialLibrary::ParseColor(j, walls.back());
+                for (const auto& j : c["wallsColors"])
+                    walls.push_back({}), MaterialLibrary::ParseColor(j, walls.back());
                 for (const auto& j : c["fogColors"]) fog.push_back({}), MaterialLibrary::ParseColor(j, fog.back());
             }
     ASSERT_GE(walls.size(), 4u);

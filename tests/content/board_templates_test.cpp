@@ -38,9 +38,8 @@ Footprint FloorFootprint(const std::vector<WorldBox>& floors) {
 
 // Whether some floor slab with its top at height 0 lies under (x, z).
 bool OnFloor(const std::vector<WorldBox>& floors, float x, float z) {
-    return std::any_of(floors.begin(), floors.end(), [&](const WorldBox& b) {
-        return b.ContainsXZ(x, z) && std::abs(b.max.y) < 0.02f;
-    });
+    return std::any_of(floors.begin(), floors.end(),
+                       [&](const WorldBox& b) { return b.ContainsXZ(x, z) && std::abs(b.max.y) < 0.02f; });
 }
 
 class BoardTemplates : public ContentFixture {

@@ -42,8 +42,8 @@ WorldBox BoundsOf(const BoxCollider& c) {
     Vec3 half = c.size * 0.5f;
     WorldBox b{Vec3{1e9f, 1e9f, 1e9f}, Vec3{-1e9f, -1e9f, -1e9f}};
     for (int i = 0; i < 8; ++i) {
-        Vec3 corner = c.center + Vec3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                                        (i & 4) ? half.z : -half.z};
+        Vec3 corner =
+            c.center + Vec3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z};
         Vec3 w = t.TransformPoint(corner);
         b.min = Vec3{std::min(b.min.x, w.x), std::min(b.min.y, w.y), std::min(b.min.z, w.z)};
         b.max = Vec3{std::max(b.max.x, w.x), std::max(b.max.y, w.y), std::max(b.max.z, w.z)};

@@ -75,8 +75,10 @@ protected:
             EXPECT_GT(SlabWidthAt(slabs, x), 2.0f) << "no walkable corridor at x " << x;
 
         // A character's path along the corridor line, from inside one room into the other.
-        float half = std::min(SlabWidthAt(slabs, cp.x + 0.05f), SlabWidthAt(slabs, cp.x + kCorridorLength - 0.05f)) / 2 - 0.5f;
-        WorldBox path{Vec3{cp.x - 1.5f, 0.05f, kCorridorZ - half}, Vec3{cp.x + kCorridorLength + 1.5f, 1.8f, kCorridorZ + half}};
+        float half =
+            std::min(SlabWidthAt(slabs, cp.x + 0.05f), SlabWidthAt(slabs, cp.x + kCorridorLength - 0.05f)) / 2 - 0.5f;
+        WorldBox path{Vec3{cp.x - 1.5f, 0.05f, kCorridorZ - half},
+                      Vec3{cp.x + kCorridorLength + 1.5f, 1.8f, kCorridorZ + half}};
         for (const SceneObject* piece : {first, second}) {
             std::vector<BoxCollider*> boxes;
             piece->GetComponentsInChildren(boxes, true);
@@ -117,7 +119,8 @@ TEST_F(LevelLayout, EveryPairTheAssemblyCanMakeJoinsByAClearPassage) {
     auto codes = [this](const std::string& name, bool starting) {
         SceneObject* o = starting ? Spawn(name) : Spawn(name, Vec3{0, 0, 0});
         std::pair<int, int> lr{0, 0};
-        if (o && o->GetComponent<Board>()) lr = {o->GetComponent<Board>()->leftCorridor, o->GetComponent<Board>()->rightCorridor};
+        if (o && o->GetComponent<Board>())
+            lr = {o->GetComponent<Board>()->leftCorridor, o->GetComponent<Board>()->rightCorridor};
         if (o) world.DestroyImmediate(o);
         return lr;
     };

@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<GameSession> session;
     NewJoystickController* root = nullptr;
 
-    std::string record;  ///< set before SetUp to record the run
+    std::string record;                 ///< set before SetUp to record the run
     PointerReplayer* replay = nullptr;  ///< set before SetUp to replay a run
 
     void SetUp() override { Begin(); }

@@ -85,8 +85,8 @@ protected:
         fs::path png = dir / "level1.png";
         // Scene 0 loads the main scene, then level 1 (build index 3); by frame 100 the level
         // has assembled its boards and tinted itself, and waits in the main menu.
-        ProgramRun r = Program("--headless --frames 120 --screenshot " + png.string() + " --at-frame 100 --seed 1 --ads instant --data-dir " +
-                        (dir / "data").string());
+        ProgramRun r = Program("--headless --frames 120 --screenshot " + png.string() +
+                               " --at-frame 100 --seed 1 --ads instant --data-dir " + (dir / "data").string());
         if (r.output.find("cannot draw") != std::string::npos) GTEST_SKIP() << "no GL context here: " << r.output;
         ASSERT_EQ(r.status, 0) << r.output;
         std::string error;
@@ -111,9 +111,8 @@ TEST_F(LevelOnePicture, ShowsTheSkyTheWallsAndTheFloorInTheLevelsColours) {
     });
     EXPECT_GT(wall, 0.01f) << "no walls in the level's colour";
     // The floor: bright, nearly white, around the middle of the screen where the player stands.
-    float floor = Share(*picture, 0.2f, 0.4f, 0.8f, 0.8f, [&](const Rgba& c) {
-        return c.r > 0.6f && c.g > 0.6f && c.b > 0.55f && !Near(c, fog, 0.06f);
-    });
+    float floor = Share(*picture, 0.2f, 0.4f, 0.8f, 0.8f,
+                        [&](const Rgba& c) { return c.r > 0.6f && c.g > 0.6f && c.b > 0.55f && !Near(c, fog, 0.06f); });
     EXPECT_GT(floor, 0.2f) << "no floor under the camera's look";
 }
 
@@ -162,9 +161,9 @@ TEST(LevelOneWalkPicture, TheCameraFollowsTheWalkingCharacterFromBehind) {
     const int atFrames[2] = {30, 150};  // standing at the start, then well into the walk
     for (int i = 0; i < 2; ++i) {
         fs::path png = dir / ("walk" + std::to_string(i) + ".png");
-        ProgramRun r = Program("--headless --replay " + (dir / "walk.jsonl").string() + " --screenshot " + png.string() +
-                               " --at-frame " + std::to_string(atFrames[i]) + " --ads instant --data-dir " +
-                               (dir / ("data" + std::to_string(i))).string());
+        ProgramRun r = Program("--headless --replay " + (dir / "walk.jsonl").string() + " --screenshot " +
+                               png.string() + " --at-frame " + std::to_string(atFrames[i]) +
+                               " --ads instant --data-dir " + (dir / ("data" + std::to_string(i))).string());
         if (r.output.find("cannot draw") != std::string::npos) GTEST_SKIP() << "no GL context here: " << r.output;
         ASSERT_EQ(r.status, 0) << r.output;
         std::string error;

@@ -33,7 +33,10 @@ TEST_F(InputManagerTest, FirstQueryOfATouchSetsTheCentreUnderTheFinger) {
 
 TEST_F(InputManagerTest, AmplitudeIsTheCurveAtTheClampedDeflection) {
     // A 1080-wide screen with a zone of 0.5 gives a radius of 270 pixels.
-    struct Case { Vec2 offset; float deflection; };
+    struct Case {
+        Vec2 offset;
+        float deflection;
+    };
     const Case cases[] = {
         {{135, 0}, 0.5f},   // half the radius
         {{0, -135}, 0.5f},  // any direction

@@ -57,7 +57,9 @@ TEST_F(NewJoystickControllerTest, VelocityFollowsTheJoystickFromTheSecondStepWhi
 }
 
 TEST_F(NewJoystickControllerTest, TurnsTheShortWayRound) {
-    struct Case { float from, to; };
+    struct Case {
+        float from, to;
+    };
     const Case cases[] = {{350, 10}, {10, 350}, {300, 60}, {200, 100}};
     for (const Case& tc : cases) {
         SCOPED_TRACE(testing::Message() << tc.from << " -> " << tc.to);
@@ -83,7 +85,9 @@ TEST_F(NewJoystickControllerTest, TurnsTheShortWayRound) {
 }
 
 TEST_F(NewJoystickControllerTest, AfterReleaseTheBodyGlidesAlongItsVelocityAndSlowsByDrag) {
-    struct Case { float drag; };
+    struct Case {
+        float drag;
+    };
     for (Case tc : {Case{5}, Case{50}, Case{120}}) {
         SCOPED_TRACE(testing::Message() << "drag " << tc.drag);
         MovementRig r;

@@ -27,7 +27,8 @@ TEST(PlayerRootTemplateTest, LoadsWiredAndWalksOnTheProjectsLayers) {
     // The body's meshes name shared materials.
     if (!MaterialLibrary::Global().Find("player")) {
         std::string materialError;
-        ASSERT_TRUE(MaterialLibrary::Global().LoadFile(assets.root() + "/materials.json", materialError)) << materialError;
+        ASSERT_TRUE(MaterialLibrary::Global().LoadFile(assets.root() + "/materials.json", materialError))
+            << materialError;
     }
     MovementRig rig;
     PhysicsSettings settings;

@@ -93,7 +93,11 @@ TEST(PointerRecordingTest, AfterTheLastFrameTheFingerLiftsOnceAndStaysUp) {
 
 TEST(PointerRecordingTest, BadRecordingsAreRefusedWithTheLineAndLeaveNothingLoaded) {
     const std::string header = "{\"recording\":\"boardbrawl-input\",\"version\":1}\n";
-    struct Case { const char* what; std::string text; const char* expected; };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;
+    };
     const Case cases[] = {
         {"empty", "", ":0: empty recording"},
         {"not json", "hello\n", ":1: not a JSON object"},

@@ -16,9 +16,9 @@ void ExpectVec(Vec3 a, Vec3 b, float eps = 1e-4f) {
 }
 
 TEST(QuatTest, HeadingsAndAxesFollowTheWorldConventions) {
-    ExpectVec(Quat::Euler(0, 90, 0) * Vec3::Forward(), Vec3::Right());   // heading 90 looks along +x
-    ExpectVec(Quat::Euler(90, 0, 0) * Vec3::Forward(), Vec3::Down());    // pitch 90 looks down
-    ExpectVec(Quat::Euler(0, 0, 90) * Vec3::Right(), Vec3::Up());        // roll 90 lifts +x
+    ExpectVec(Quat::Euler(0, 90, 0) * Vec3::Forward(), Vec3::Right());  // heading 90 looks along +x
+    ExpectVec(Quat::Euler(90, 0, 0) * Vec3::Forward(), Vec3::Down());   // pitch 90 looks down
+    ExpectVec(Quat::Euler(0, 0, 90) * Vec3::Right(), Vec3::Up());       // roll 90 lifts +x
     // z first, then x, then y.
     Quat q = Quat::Euler(30, 40, 50);
     Quat composed = Quat::Euler(0, 40, 0) * Quat::Euler(30, 0, 0) * Quat::Euler(0, 0, 50);
@@ -26,7 +26,9 @@ TEST(QuatTest, HeadingsAndAxesFollowTheWorldConventions) {
 }
 
 TEST(QuatTest, EulerAnglesReadBackIn0To360) {
-    struct Case { Vec3 in, out; };
+    struct Case {
+        Vec3 in, out;
+    };
     for (Case c : {Case{{10, 20, 30}, {10, 20, 30}}, Case{{-10, -20, -30}, {350, 340, 330}},
                    Case{{0, 370, 0}, {0, 10, 0}}, Case{{80, 200, 5}, {80, 200, 5}}}) {
         Vec3 e = Quat::Euler(c.in).EulerAngles();

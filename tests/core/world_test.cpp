@@ -38,7 +38,10 @@ struct Quiet : Component {};
 
 struct WorldTest : ::testing::Test {
     static void SetUpTestSuite() {
-        ComponentRegistry::Get().Register<Recorder>("Recorder").Field("label", &Recorder::label).Method("Sad", &Recorder::Sad);
+        ComponentRegistry::Get()
+            .Register<Recorder>("Recorder")
+            .Field("label", &Recorder::label)
+            .Method("Sad", &Recorder::Sad);
     }
     void SetUp() override { g_log.clear(); }
     World world;
@@ -66,7 +69,11 @@ TEST_F(WorldTest, FixedStepsFollowAccumulatedScaledTime) {
         for (auto& s : g_log) n += s == "r.FixedUpdate";
         return n;
     };
-    struct Case { float dt; float scale; int steps; };
+    struct Case {
+        float dt;
+        float scale;
+        int steps;
+    };
     // 0.05 s frames give 2, 3, 2, 3 steps; time scale 0.5 halves them; long frames are clamped to 0.1 s.
     for (Case c : {Case{0.05f, 1, 5}, Case{0.05f, 0.5f, 2}, Case{1.0f, 1, 10}}) {
         world.time().fixedAccumulator = 0;

@@ -10,13 +10,12 @@ TEST(LevelAssembly, ScheduledChoicesWalkTheListsThenTurnRandom) {
     const struct {
         int index, slot, listSize, expected;
     } cases[] = {
-        {3, 0, 4, 0},  {3, 1, 6, 0},   // level 1: first entries
-        {4, 0, 4, 1},  {4, 1, 6, 1},   // level 2
-        {5, 0, 4, 2},  {5, 1, 6, 2},
-        {6, 0, 4, -1}, {6, 1, 6, 3},   // level 4: 3 >= 4 - 1, the starting list is used up
-        {7, 1, 6, 4},                  // level 5: entry 4, the last scheduled one
-        {8, 1, 6, -1},                 // the last entry is reached only at random
-        {3, 0, 1, -1},                 // a single template is always the draw
+        {3, 0, 4, 0},  {3, 1, 6, 0},                               // level 1: first entries
+        {4, 0, 4, 1},  {4, 1, 6, 1},                               // level 2
+        {5, 0, 4, 2},  {5, 1, 6, 2}, {6, 0, 4, -1}, {6, 1, 6, 3},  // level 4: 3 >= 4 - 1, the starting list is used up
+        {7, 1, 6, 4},                                              // level 5: entry 4, the last scheduled one
+        {8, 1, 6, -1},                                             // the last entry is reached only at random
+        {3, 0, 1, -1},                                             // a single template is always the draw
     };
     for (auto& c : cases)
         EXPECT_EQ(LevelAssembly::ScheduledChoice(c.slot, 2, c.index - 3, c.listSize), c.expected)

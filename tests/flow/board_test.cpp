@@ -113,9 +113,9 @@ TEST_F(BoardTest, ArrowsSitOnTheScreenEdgeAndPointAtOffScreenEnemies) {
     EXPECT_FALSE(board.arrows[0]->activeSelf()) << "arrows start hidden";
     const struct {
         const char* where;
-        float vx, vy;      // the enemy's viewport point
-        float ax, ay;      // the arrow's expected screen point
-        float angle;       // degrees about the screen normal
+        float vx, vy;  // the enemy's viewport point
+        float ax, ay;  // the arrow's expected screen point
+        float angle;   // degrees about the screen normal
     } cases[] = {
         {"right", 1.5f, 0.5f, (0.5f + kEdge) * kW, 0.5f * kH, 0},
         {"above", 0.5f, 1.5f, 0.5f * kW, (0.5f + kEdge) * kH, 90},

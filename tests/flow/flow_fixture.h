@@ -141,7 +141,8 @@ protected:
             LevelManager* lm = LevelManager::Instance.get();
             return lm && lm->currentLevel && lm->indexCurrentLevel == index && !lm->currentLevel->boards.empty() &&
                    lm->currentLevel->boards[0] && lm->currentLevel->boards[0]->checkEnemies;
-        })) << "level " << index << " never started";
+        })) << "level "
+            << index << " never started";
     }
     /// Runs `action`, then frames until a new level has registered with `index` and its first
     /// board is watched.

@@ -12,8 +12,8 @@ TEST(FlowDelegate, SubscribersRunInOrderAndLeaveByToken) {
     Delegate<>::Token third = 0;
     event.Subscribe([&] {
         calls.push_back(2);
-        event.Unsubscribe(third);                       // removed during the raise: not called
-        event.Subscribe([&] { calls.push_back(4); });   // added during the raise: next time
+        event.Unsubscribe(third);                      // removed during the raise: not called
+        event.Subscribe([&] { calls.push_back(4); });  // added during the raise: next time
     });
     third = event.Subscribe([&] { calls.push_back(3); });
     event.Raise();
@@ -96,9 +96,7 @@ TEST_F(FlowTest, LevelCompleteWaitsForTheAdvertToClose) {
 
 TEST_F(FlowTest, TargetFrameRateIsRaisedToSixty) {
     LoadMain();
-    const struct {
-        int before, after;
-    } cases[] = {{-1, 60}, {30, 60}, {59, 60}, {60, 60}, {120, 120}};
+    const struct { int before, after; } cases[] = {{-1, 60}, {30, 60}, {59, 60}, {60, 60}, {120, 120}};
     for (auto& c : cases) {
         Time::SetTargetFrameRate(c.before);
         Game().Start();

@@ -20,12 +20,10 @@ struct FlowCase {
 TEST(LevelFlow, SceneForEachIndexWithSixScenesInTheBuild) {
     const int last = 5;  // six scenes: build indices 0..5
     const FlowCase cases[] = {
-        {Flow::StartOver, 3, 3, false},      {Flow::StartOver, 5, 5, false},
-        {Flow::StartOver, 6, 3, true},       {Flow::StartOver, 11, 3, true},
-        {Flow::RandomAtTheEnd, 3, 3, false}, {Flow::RandomAtTheEnd, 5, 5, false},
-        {Flow::RandomAtTheEnd, 6, 2, false}, {Flow::RandomAtTheEnd, 40, 2, false},
-        {Flow::AllRandom, 3, 2, false},      {Flow::AllRandom, 6, 2, false},
-        {static_cast<Flow>(7), 5, 5, false}, {static_cast<Flow>(7), 6, -1, false},
+        {Flow::StartOver, 3, 3, false},      {Flow::StartOver, 5, 5, false},       {Flow::StartOver, 6, 3, true},
+        {Flow::StartOver, 11, 3, true},      {Flow::RandomAtTheEnd, 3, 3, false},  {Flow::RandomAtTheEnd, 5, 5, false},
+        {Flow::RandomAtTheEnd, 6, 2, false}, {Flow::RandomAtTheEnd, 40, 2, false}, {Flow::AllRandom, 3, 2, false},
+        {Flow::AllRandom, 6, 2, false},      {static_cast<Flow>(7), 5, 5, false},  {static_cast<Flow>(7), 6, -1, false},
     };
     for (const FlowCase& c : cases) {
         bool wrapped = !c.wrapped;
@@ -134,9 +132,7 @@ TEST_F(FlowTest, WallAndFogColoursFollowTheLevelIndex) {
     ASSERT_EQ(lm.wallsColors.size(), 4u);
     ASSERT_EQ(lm.fogColors.size(), 2u);
     ASSERT_TRUE(lm.wallsMaterial);
-    const struct {
-        int index, wall, fog;
-    } cases[] = {{3, 3, 1}, {4, 0, 0}, {5, 1, 1}, {6, 2, 0}, {7, 3, 1}};
+    const struct { int index, wall, fog; } cases[] = {{3, 3, 1}, {4, 0, 0}, {5, 1, 1}, {6, 2, 0}, {7, 3, 1}};
     for (auto& c : cases) {
         lm.indexCurrentLevel = c.index;
         lm.SetRandomColors();

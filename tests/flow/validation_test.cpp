@@ -74,8 +74,9 @@ TEST_F(ValidationTest, DataThatWouldBreakTheFlowIsRefusedNamingTheField) {
 
 TEST_F(ValidationTest, CompleteDataLoads) {
     EXPECT_TRUE(Spawn("levels", {{"name", "Levels"}, {"components", {GoodLevelManager()}}}).empty());
-    EXPECT_TRUE(Spawn("game", {{"name", "Game"}, {"components", {{{"type", "GameManager"}, {"supportPhrases", {"GO !"}}}}}})
-                    .empty());
+    EXPECT_TRUE(
+        Spawn("game", {{"name", "Game"}, {"components", {{{"type", "GameManager"}, {"supportPhrases", {"GO !"}}}}}})
+            .empty());
     EXPECT_TRUE(Spawn("board", {{"name", "Board"},
                                 {"components", {{{"type", "Board"}, {"corridor", {{"ref", "Corridor"}}}}}},
                                 {"children", {{{"name", "Corridor"}}}}})
@@ -89,8 +90,9 @@ TEST_F(ValidationTest, AnOverrideCanCompleteANestedTemplate) {
     EXPECT_NE(alone[0].find("bare_game_manager"), std::string::npos) << alone[0];
     EXPECT_NE(alone[0].find("supportPhrases"), std::string::npos) << alone[0];
     // The instance's override fills the list before the data is judged.
-    auto filled = Spawn("filled", {{"template", "templates/validation/bare_game_manager"},
-                                   {"overrides", {{".", {{"components", {{"GameManager", {{"supportPhrases", {"GO !"}}}}}}}}}}});
+    auto filled =
+        Spawn("filled", {{"template", "templates/validation/bare_game_manager"},
+                         {"overrides", {{".", {{"components", {{"GameManager", {{"supportPhrases", {"GO !"}}}}}}}}}}});
     EXPECT_TRUE(filled.empty()) << filled[0];
 }
 

@@ -102,9 +102,7 @@ protected:
         img->color = color;
         return img;
     }
-    Text* TextObject(SceneObject* parent, const std::string& name) {
-        return Child(parent, name)->AddComponent<Text>();
-    }
+    Text* TextObject(SceneObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<Text>(); }
 
     /// The HUD: canvas root with the manager, the mask, the panels, bars, texts and containers.
     UIManager* BuildHud() {
@@ -138,10 +136,9 @@ protected:
         hud->completionColor = Rgba(1, 0.5f, 0, 1);
         hud->magicTextToSpawn = TemplateOf("templates/test_text", FloatingTextJson(1.0f));
         hud->tapTextToSpawn = TemplateOf("templates/test_tap", FloatingTextJson(10.0f, 0.0f));
-        hud->arrowToSpawn = TemplateOf("templates/test_arrow", {{"name", "Arrow"},
-                                                         {"active", false},
-                                                         {"position", {5, 7, 0}},
-                                                         {"components", {{{"type", "UiImage"}}}}});
+        hud->arrowToSpawn = TemplateOf(
+            "templates/test_arrow",
+            {{"name", "Arrow"}, {"active", false}, {"position", {5, 7, 0}}, {"components", {{{"type", "UiImage"}}}}});
         return hud;
     }
 

@@ -181,8 +181,7 @@ TEST_F(UIManagerTest, EscapeShowsATapAtOnceAndThenEveryThreeTenths) {
         for (; seen < count(); ++seen) spawnTimes.push_back(Now() - t0);
     }
     ASSERT_EQ(spawnTimes.size(), 4u);  // at 0, 0.3, 0.6 and 0.9 s
-    for (size_t i = 1; i < spawnTimes.size(); ++i)
-        EXPECT_NEAR(spawnTimes[i] - spawnTimes[i - 1], 0.3, kDt + 1e-3) << i;
+    for (size_t i = 1; i < spawnTimes.size(); ++i) EXPECT_NEAR(spawnTimes[i] - spawnTimes[i - 1], 0.3, kDt + 1e-3) << i;
     for (SceneObject* c : hud->globalUI->children())
         if (MagicText* m = c->GetComponent<MagicText>()) {
             EXPECT_EQ(m->text()->text(), "TAP");
@@ -284,7 +283,8 @@ TEST_F(UIManagerTest, AFlyingCoinStartsAtTheScreenPointOfItsWorldPosition) {
     CustomCam* rig = camObj->AddComponent<CustomCam>();
     world.CommitBatch();
     ASSERT_EQ(rig->camera.get(), camera);
-    hud->coinParticleToSpawn = TemplateOf("templates/test_coin", {{"name", "Coin"}, {"components", {{{"type", "UiImage"}}}}});
+    hud->coinParticleToSpawn =
+        TemplateOf("templates/test_coin", {{"name", "Coin"}, {"components", {{{"type", "UiImage"}}}}});
 
     // The camera at the origin looks along +z: a point 10 m ahead is at the screen centre.
     SceneObject* coin = hud->SpawnCoinParticle({0, 0, 10});

@@ -176,7 +176,8 @@ TEST(PhysicsDeterminism, TwoWorldsMatchBitForBit) {
             floor->AddComponent<BoxCollider>()->size = {20, 1, 20};
             for (int i = 0; i < 30; ++i) {
                 SceneObject* o = world.CreateObject("B");
-                o->transform.SetPosition({0.3f * static_cast<float>(i % 5), 1.0f + 0.7f * static_cast<float>(i), 0.1f * static_cast<float>(i % 3)});
+                o->transform.SetPosition({0.3f * static_cast<float>(i % 5), 1.0f + 0.7f * static_cast<float>(i),
+                                          0.1f * static_cast<float>(i % 3)});
                 o->transform.SetRotation(Quat::Euler(static_cast<float>(i) * 7, static_cast<float>(i) * 13, 0));
                 if (i % 3 == 0) o->AddComponent<BoxCollider>()->size = {0.5f, 0.3f, 0.4f};
                 else if (i % 3 == 1) o->AddComponent<SphereCollider>()->radius = 0.25f;

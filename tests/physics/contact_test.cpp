@@ -37,8 +37,8 @@ TEST_F(ContactTest, RelativeVelocityIsExactForSpeedThresholds) {
         Vec3 velocity;
         bool passes;  // |v|² > 6
     } cases[] = {
-        {{2, 1, 1}, false},            // |v|² = 6 exactly
-        {{2.0025f, 1, 1}, true},       // |v|² = 6.01
+        {{2, 1, 1}, false},       // |v|² = 6 exactly
+        {{2.0025f, 1, 1}, true},  // |v|² = 6.01
         {{-1, -1, -2}, false},
     };
     for (const Case& k : cases) {
@@ -75,7 +75,7 @@ TEST_F(ContactTest, KinematicMoverReportsItsSweepVelocity) {
     }
     ASSERT_EQ(rec->hits.size(), 1u);
     EXPECT_NEAR(rec->hits[0].relativeVelocity.x, 5.0f, 1e-3f);  // 0.1 m per 0.02 s
-    EXPECT_GT(target->velocity().x, 0.0f);                        // and it was pushed
+    EXPECT_GT(target->velocity().x, 0.0f);                      // and it was pushed
 }
 
 TEST_F(ContactTest, IgnoredLayersPassThroughAndStayQuiet) {

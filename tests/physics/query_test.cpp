@@ -39,7 +39,8 @@ TEST_F(QueryTest, OverlapSphereFiltersAndOrders) {
     EXPECT_EQ(&hits[1]->object(), b);
     EXPECT_EQ(&hits[2]->object(), &body->object());
     EXPECT_EQ(&hits[3]->object(), trig);
-    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.0f, LayerMask::GetMask("Grabable"), QueryTriggers::Ignore).size(), 3u);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.0f, LayerMask::GetMask("Grabable"), QueryTriggers::Ignore).size(),
+              3u);
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.0f).size(), 5u);
     // Disabled and destroyed colliders leave at once, without a step.
     a->GetComponent<BoxCollider>()->SetEnabled(false);

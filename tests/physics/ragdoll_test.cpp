@@ -12,8 +12,8 @@
 
 namespace {
 
-const char* kBones[] = {"Pelvis", "Chest", "Head", "UpperArmL", "ForearmL", "UpperArmR",
-                        "ForearmR", "ThighL", "ShinL", "ThighR", "ShinR"};
+const char* kBones[] = {"Pelvis",   "Chest",  "Head",  "UpperArmL", "ForearmL", "UpperArmR",
+                        "ForearmR", "ThighL", "ShinL", "ThighR",    "ShinR"};
 
 class RagdollTest : public PhysicsTest {
 protected:
@@ -25,7 +25,8 @@ protected:
         RegisterRenderComponents();
         std::string error;
         if (!MaterialLibrary::Global().Find("player")) {
-            EXPECT_TRUE(MaterialLibrary::Global().LoadFile(std::string(BOARDBRAWL_ASSETS_DIR) + "/materials.json", error))
+            EXPECT_TRUE(
+                MaterialLibrary::Global().LoadFile(std::string(BOARDBRAWL_ASSETS_DIR) + "/materials.json", error))
                 << error;
         }
         auto t = assets.LoadTemplate("templates/body_plan", error);
@@ -116,8 +117,13 @@ TEST_F(RagdollTest, JointsHoldTheirLimitsOnAThrownRagdoll) {
     std::vector<Watch> watches;
     for (CharacterJoint* j : joints) {
         Transform& parent = j->connectedBody->transform();
-        watches.push_back({j, parent.rotation(), j->transform().rotation(),
-                           parent.InverseTransformPoint(j->transform().TransformPoint(j->anchor)), {}, {}, {}});
+        watches.push_back({j,
+                           parent.rotation(),
+                           j->transform().rotation(),
+                           parent.InverseTransformPoint(j->transform().TransformPoint(j->anchor)),
+                           {},
+                           {},
+                           {}});
     }
     Step();
     // Thrown as a whole, forwards and up, turning over; it lands and tumbles.

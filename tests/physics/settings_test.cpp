@@ -41,7 +41,8 @@ TEST(PhysicsSettings, FaultsNameTheJsonPath) {
         {R"({"layers": {"20": "Grabable", "1": "Controller"}})", "$.layers"},
         {R"({"layers": {"20": "Grabable", "1": "Controller", "2": "Level", "40": "X"}})", "$.layers.40"},
         {R"({"layers": {"20": "Grabable", "1": "Controller", "2": "Level", "3": "Level"}})", "$.layers.3"},
-        {R"({"layers": {"20": "Grabable", "1": "Controller", "2": "Level"}, "ignore": [["Grabable", "Nope"]]})", "$.ignore[0][1]"},
+        {R"({"layers": {"20": "Grabable", "1": "Controller", "2": "Level"}, "ignore": [["Grabable", "Nope"]]})",
+         "$.ignore[0][1]"},
         {R"({"layers": {"20": "Grabable", "1": "Controller", "2": "Level"}, "ignore": [["Grabable"]]})", "$.ignore[0]"},
         {R"({"layers": {"20": "Grabable", "1": "Controller", "2": "Level"}, "gravity": 1})", "$.gravity"},
     };

@@ -69,7 +69,7 @@ TEST_F(TriggerTest, StaticCollidersAndIgnoredLayersDoNotEnter) {
     physics.SetLayersCollide(9, 21, false);
     BoxCollider* t = Trigger({0, 0, 0}, {2, 2, 2}, 9);
     auto* tRec = t->object().AddComponent<EventRecorder>();
-    StaticBox("Scenery", {0, 0, 0}, {1, 1, 1});         // no body on either side
+    StaticBox("Scenery", {0, 0, 0}, {1, 1, 1});  // no body on either side
     Rigidbody* transit = DynamicSphere("Transit", {0.5f, 0, 0}, 0.2f, 1, 21);
     transit->isKinematic = true;
     Step(2);

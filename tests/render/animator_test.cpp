@@ -59,7 +59,8 @@ TEST(Animator, LeavesTheBonesAloneWhileDisabled) {
 
     anim->SetEnabled(true);
     Step(world, 1);
-    EXPECT_NE(body.bones["ThighL"]->transform.localRotation(), Quat::Euler(80, 0, 0)) << "enabled again, it drives the bones";
+    EXPECT_NE(body.bones["ThighL"]->transform.localRotation(), Quat::Euler(80, 0, 0))
+        << "enabled again, it drives the bones";
 }
 
 TEST(Animator, SpeedBlendsIdleWalkAndRun) {

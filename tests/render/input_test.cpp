@@ -98,7 +98,8 @@ TEST_F(PointerTest, TheMouseIsThePointerInHighDpiPixelsFromTheBottomLeft) {
 
 TEST_F(PointerTest, OnlyTheFirstFingerIsThePointer) {
     Frame({Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f)});
-    Frame({Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f), Finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f), Finger(SDL_FINGERUP, 2, 0.8f, 0.8f)});
+    Frame({Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f), Finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f),
+           Finger(SDL_FINGERUP, 2, 0.8f, 0.8f)});
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, 0) << "a second finger lifting does not release the pointer";
     EXPECT_FLOAT_EQ(Input::mousePosition().x, 108) << "nor does it move it";
@@ -155,7 +156,8 @@ TEST(InputRecording, AReplayedRunSeesTheSameInputFrameByFrame) {
         world.RemoveSystem(&input);
     }
     ASSERT_EQ(recorded.size(), 5u);
-    EXPECT_TRUE(recorded[3].pointerUp && recorded[3].pointerDown && recorded[3].pointerHeld) << "release and press again";
+    EXPECT_TRUE(recorded[3].pointerUp && recorded[3].pointerDown && recorded[3].pointerHeld)
+        << "release and press again";
 
     // Through JSON and back, as a recording file would.
     std::vector<InputFrame> loaded;

@@ -54,7 +54,9 @@ TEST(MaterialLibrary, LoadsNamedMaterialsAndRejectsBadDataWhole) {
     ASSERT_TRUE(lib.Load(nlohmann::json::parse(R"({
         "walls": {"color": "#6E7B8B"},
         "glow": {"color": [1, 1, 1], "emission": [3, 0, 0]},
-        "field": {"color": [0.5, 0.7, 1, 0.17], "transparent": true}})"), "materials.json", error)) << error;
+        "field": {"color": [0.5, 0.7, 1, 0.17], "transparent": true}})"),
+                         "materials.json", error))
+        << error;
     EXPECT_EQ(lib.Find("walls")->color(), Rgba::FromBytes(0x6E, 0x7B, 0x8B));
     EXPECT_EQ(lib.Find("glow")->emission().r, 3);
     EXPECT_TRUE(lib.Find("field")->transparent());
@@ -89,7 +91,8 @@ TEST(RenderComponents, DesignerFieldsReadNamedMaterialsShapesAndBursts) {
     EXPECT_EQ(r->sharedMaterial(), MaterialLibrary::Global().Find("walls"));
     EXPECT_TRUE(mr->FindField("parts")->read(*r, nlohmann::json::parse(R"([
         {"shape": "cylinder", "size": [0.5, 0.05, 0.5], "color": "#202020"},
-        {"shape": "cylinder", "size": [0.3, 0.3, 0.3], "center": [0, 0.15, 0], "color": [0.8, 0.1, 0.1]}])"), ctx));
+        {"shape": "cylinder", "size": [0.3, 0.3, 0.3], "center": [0, 0.15, 0], "color": [0.8, 0.1, 0.1]}])"),
+                                             ctx));
     EXPECT_TRUE(ctx.errors.empty());
     ASSERT_EQ(r->parts.size(), 2u);
     EXPECT_GT(r->mesh()->vertices.size(), 0u);

@@ -64,8 +64,9 @@ std::shared_ptr<Image> RenderTest::Draw(int w, int h, const UiDrawList* ui) {
 }
 
 ::testing::AssertionResult ColorNear(Rgba a, Rgba e, float tol) {
-    if (std::fabs(a.r - e.r) <= tol && std::fabs(a.g - e.g) <= tol && std::fabs(a.b - e.b) <= tol && std::fabs(a.a - e.a) <= tol)
+    if (std::fabs(a.r - e.r) <= tol && std::fabs(a.g - e.g) <= tol && std::fabs(a.b - e.b) <= tol &&
+        std::fabs(a.a - e.a) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "colour (" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") expected ("
-                                         << e.r << ", " << e.g << ", " << e.b << ", " << e.a << ")";
+    return ::testing::AssertionFailure() << "colour (" << a.r << ", " << a.g << ", " << a.b << ", " << a.a
+                                         << ") expected (" << e.r << ", " << e.g << ", " << e.b << ", " << e.a << ")";
 }

@@ -58,13 +58,14 @@ TEST_F(RenderTest, WorldToScreenPointMatchesWhereTheCubeIsDrawn) {
         EXPECT_NEAR(drawn.x, s.x, 2.0f);
         EXPECT_NEAR(drawn.y, s.y, 2.0f);
         EXPECT_NEAR(v.x * w, s.x, 1e-3f);
-        EXPECT_NEAR(v.z, Vec3::Dot(k.cube - k.cameraPos, camera->transform().forward()), 1e-3f) << "z is the distance in front";
+        EXPECT_NEAR(v.z, Vec3::Dot(k.cube - k.cameraPos, camera->transform().forward()), 1e-3f)
+            << "z is the distance in front";
     }
 }
 
 TEST_F(RenderTest, BackgroundAndFogTakeTheColoursSet) {
     camera->backgroundColor = {0.2f, 0.6f, 0.3f, 1};
-    AddMesh("box", {0, 0, 30}, Rgba::Red(), false, {4, 4, 4});   // far: inside the fog
+    AddMesh("box", {0, 0, 30}, Rgba::Red(), false, {4, 4, 4});     // far: inside the fog
     AddMesh("box", {-1.2f, 0, 4}, Rgba::Red(), false, {1, 1, 1});  // near: before the fog starts
     RenderSettings::fog = true;
     RenderSettings::fogColor = {0.9f, 0.1f, 0.8f, 1};

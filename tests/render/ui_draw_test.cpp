@@ -27,7 +27,8 @@ TEST_F(RenderTest, UiQuadLandsAtItsPixelCoordinatesFromTheBottomLeft) {
     img->SavePng("/tmp/render_ui_quad.png");
     Vec2 c;
     int n = 0;
-    ASSERT_TRUE(Centroid(*img, [](Rgba p) { return p.r > 0.5f; }, c, &n));
+    ASSERT_TRUE(Centroid(
+        *img, [](Rgba p) { return p.r > 0.5f; }, c, &n));
     EXPECT_NEAR(c.x, 20, 0.01f);
     EXPECT_NEAR(c.y, 35, 0.01f);
     EXPECT_EQ(n, 20 * 30) << "exactly the pixels inside the rectangle";
@@ -35,8 +36,8 @@ TEST_F(RenderTest, UiQuadLandsAtItsPixelCoordinatesFromTheBottomLeft) {
 
 TEST_F(RenderTest, UiImagesKeepTheirTopUpAndFontAtlasesUseRedAsAlpha) {
     auto pic = std::make_shared<Image>(1, 2);
-    pic->SetPixel(0, 0, Rgba::Red());    // top row
-    pic->SetPixel(0, 1, Rgba::Blue());   // bottom row
+    pic->SetPixel(0, 0, Rgba::Red());   // top row
+    pic->SetPixel(0, 1, Rgba::Blue());  // bottom row
     auto atlas = std::make_shared<Image>(2, 1);
     atlas->SetPixel(0, 0, {1, 0, 0, 1});  // covered
     atlas->SetPixel(1, 0, {0, 0, 0, 1});  // empty, though opaque in its own alpha
@@ -49,7 +50,8 @@ TEST_F(RenderTest, UiImagesKeepTheirTopUpAndFontAtlasesUseRedAsAlpha) {
     EXPECT_TRUE(ColorNear(PixelFromBottom(*img, 10, 35), Rgba::Red())) << "the image's top row at the top of the quad";
     EXPECT_TRUE(ColorNear(PixelFromBottom(*img, 10, 5), Rgba::Blue()));
     EXPECT_TRUE(ColorNear(PixelFromBottom(*img, 45, 10), {0, 1, 0, 1})) << "red coverage tinted by the vertex colour";
-    EXPECT_TRUE(ColorNear(PixelFromBottom(*img, 75, 10), {0.5f, 0.5f, 0.5f, 1})) << "no coverage: the scene shows through";
+    EXPECT_TRUE(ColorNear(PixelFromBottom(*img, 75, 10), {0.5f, 0.5f, 0.5f, 1}))
+        << "no coverage: the scene shows through";
 
     // A change of the pixels reaches the GPU copy.
     pic->SetPixel(0, 0, {0, 1, 0, 1});

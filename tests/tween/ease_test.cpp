@@ -7,8 +7,8 @@
 namespace {
 
 TEST(Ease, EveryEaseStartsAtZeroAndEndsExactlyAtOne) {
-    const Ease all[] = {Ease::Default, Ease::Linear,  Ease::InSine,    Ease::OutSine,   Ease::InOutSine,
-                        Ease::InQuad,  Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,
+    const Ease all[] = {Ease::Default,    Ease::Linear,  Ease::InSine,    Ease::OutSine,   Ease::InOutSine,
+                        Ease::InQuad,     Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,
                         Ease::InOutCubic, Ease::OutBack, Ease::OutBounce, Ease::OutElastic};
     for (Ease e : all) {
         SCOPED_TRACE(static_cast<int>(e));
@@ -28,9 +28,9 @@ TEST(Ease, MidpointsTellTheEasesApart) {
         Ease ease;
         float t, expected;
     } cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},   {Ease::Default, 0.5f, 0.75f},
-        {Ease::InQuad, 0.5f, 0.25f},       {Ease::InOutSine, 0.5f, 0.5f},  {Ease::InOutSine, 0.25f, 0.1464466f},
-        {Ease::OutSine, 0.5f, 0.7071068f}, {Ease::OutCubic, 0.5f, 0.875f}, {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::Linear, 0.25f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},   {Ease::Default, 0.5f, 0.75f},
+        {Ease::InQuad, 0.5f, 0.25f},        {Ease::InOutSine, 0.5f, 0.5f},  {Ease::InOutSine, 0.25f, 0.1464466f},
+        {Ease::OutSine, 0.5f, 0.7071068f},  {Ease::OutCubic, 0.5f, 0.875f}, {Ease::OutBounce, 0.5f, 0.765625f},
         {Ease::OutBounce, 1 / 2.75f, 1.0f},  // the first landing touches the end value
     };
     for (const Case& c : cases) {

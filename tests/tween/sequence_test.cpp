@@ -88,8 +88,8 @@ TEST_F(SequenceTest, RestartingLoopReplaysFromTheCapturedStarts) {
     std::vector<Rgba> passEnds;
     Sequence s = Sequence::Create();
     for (int i = 0; i < 4; ++i)
-        s.Append(Tween::Color([&] { return emission; }, [&](Rgba c) { emission = c; }, Rgba::FromHSV(i / 4.0f, 1, 0.24f),
-                              0.15f)
+        s.Append(Tween::Color([&] { return emission; }, [&](Rgba c) { emission = c; },
+                              Rgba::FromHSV(i / 4.0f, 1, 0.24f), 0.15f)
                      .SetEase(Ease::Linear));
     s.SetLoops(-1).OnStepComplete([&] { passEnds.push_back(emission); });
     Run(0.6f * 3);
@@ -167,7 +167,7 @@ TEST_F(SequenceTest, StartedSequenceCannotBeExtendedAndNestedTweensAreSteeredThr
     Sequence s = Sequence::Create();
     s.Append(inner);
     Run(0.5f);
-    inner.Kill();  // ignored: the sequence drives it
+    inner.Kill();         // ignored: the sequence drives it
     s.AppendInterval(5);  // ignored: the timeline is fixed once playing
     EXPECT_FLOAT_EQ(s.Duration(), 1);
     Run(0.5f);

@@ -96,10 +96,10 @@ TEST_F(TweenTest, LoopTypesTable) {
         float expected;
         bool active;
     } cases[] = {
-        {LoopType::Restart, 2, 1.5f, 0.5f, true},      {LoopType::Restart, 2, 2.0f, 1.0f, false},
-        {LoopType::Yoyo, 2, 1.25f, 0.75f, true},       {LoopType::Yoyo, 2, 2.0f, 0.0f, false},
-        {LoopType::Yoyo, -1, 3.0f, 1.0f, true},        {LoopType::Yoyo, -1, 4.0f, 0.0f, true},
-        {LoopType::Incremental, 3, 1.5f, 1.5f, true},  {LoopType::Incremental, 3, 3.0f, 3.0f, false},
+        {LoopType::Restart, 2, 1.5f, 0.5f, true},        {LoopType::Restart, 2, 2.0f, 1.0f, false},
+        {LoopType::Yoyo, 2, 1.25f, 0.75f, true},         {LoopType::Yoyo, 2, 2.0f, 0.0f, false},
+        {LoopType::Yoyo, -1, 3.0f, 1.0f, true},          {LoopType::Yoyo, -1, 4.0f, 0.0f, true},
+        {LoopType::Incremental, 3, 1.5f, 1.5f, true},    {LoopType::Incremental, 3, 3.0f, 3.0f, false},
         {LoopType::Incremental, -1, 5.25f, 5.25f, true},
     };
     dt = 0.25f;

@@ -12,7 +12,10 @@ struct Tri {
 std::vector<Tri> Triangles(const UiDrawList& l) {
     std::vector<Tri> out;
     for (size_t i = 0; i + 2 < l.indices.size(); i += 3) {
-        auto p = [&](size_t k) { const UiVertex& v = l.vertices[l.indices[i + k]]; return Vec2{v.x, v.y}; };
+        auto p = [&](size_t k) {
+            const UiVertex& v = l.vertices[l.indices[i + k]];
+            return Vec2{v.x, v.y};
+        };
         out.push_back({p(0), p(1), p(2)});
     }
     return out;
@@ -24,7 +27,7 @@ bool Covers(const std::vector<Tri>& tris, Vec2 p) {
     for (const Tri& t : tris) {
         auto side = [](Vec2 a, Vec2 b, Vec2 q) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
         float d1 = side(t.a, t.b, p), d2 = side(t.b, t.c, p), d3 = side(t.c, t.a, p);
-        bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
         if (!(neg && pos)) return true;
     }
     return false;
@@ -45,20 +48,30 @@ protected:
 TEST_F(ImageFill, HorizontalHalfCoversTheLeftHalfWithMatchingTexture) {
     auto sprite = std::make_shared<Sprite>();
     sprite->image = std::make_shared<Image>(8, 8);
-    sprite->u0 = 0.2f; sprite->u1 = 0.6f; sprite->v0 = 0.1f; sprite->v1 = 0.5f;
+    sprite->u0 = 0.2f;
+    sprite->u1 = 0.6f;
+    sprite->v0 = 0.1f;
+    sprite->v1 = 0.5f;
     image->sprite = sprite;
     image->fillAmount = 0.5f;
     const UiDrawList& l = Draw();
     ASSERT_EQ(l.vertices.size(), 4u);
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f, maxU = 0;
     for (const UiVertex& v : l.vertices) {
-        minX = std::min(minX, v.x); maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y); maxY = std::max(maxY, v.y);
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
         maxU = std::max(maxU, v.u);
-        if (v.x == minX && v.y == minY) { EXPECT_NEAR(v.u, 0.2f, 1e-5f); EXPECT_NEAR(v.v, 0.5f, 1e-5f); }
+        if (v.x == minX && v.y == minY) {
+            EXPECT_NEAR(v.u, 0.2f, 1e-5f);
+            EXPECT_NEAR(v.v, 0.5f, 1e-5f);
+        }
     }
-    EXPECT_FLOAT_EQ(minX, 100); EXPECT_FLOAT_EQ(maxX, 200);
-    EXPECT_FLOAT_EQ(minY, 200); EXPECT_FLOAT_EQ(maxY, 300);
+    EXPECT_FLOAT_EQ(minX, 100);
+    EXPECT_FLOAT_EQ(maxX, 200);
+    EXPECT_FLOAT_EQ(minY, 200);
+    EXPECT_FLOAT_EQ(maxY, 300);
     EXPECT_NEAR(maxU, 0.4f, 1e-5f);  // half of the sprite's texture width
     EXPECT_EQ(l.commands.at(0).image, sprite->image);
 
@@ -93,14 +106,21 @@ TEST_F(ImageFill, LinearFillsAndTheSimpleTypeTable) {
         image->fillOrigin = c.origin;
         image->fillAmount = c.amount;
         const UiDrawList& l = Draw();
-        if (c.minX > c.maxX) { EXPECT_TRUE(l.vertices.empty()); continue; }
+        if (c.minX > c.maxX) {
+            EXPECT_TRUE(l.vertices.empty());
+            continue;
+        }
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
         for (const UiVertex& v : l.vertices) {
-            minX = std::min(minX, v.x); maxX = std::max(maxX, v.x);
-            minY = std::min(minY, v.y); maxY = std::max(maxY, v.y);
+            minX = std::min(minX, v.x);
+            maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y);
+            maxY = std::max(maxY, v.y);
         }
-        EXPECT_NEAR(minX, c.minX, 1e-3f); EXPECT_NEAR(maxX, c.maxX, 1e-3f);
-        EXPECT_NEAR(minY, c.minY, 1e-3f); EXPECT_NEAR(maxY, c.maxY, 1e-3f);
+        EXPECT_NEAR(minX, c.minX, 1e-3f);
+        EXPECT_NEAR(maxX, c.maxX, 1e-3f);
+        EXPECT_NEAR(minY, c.minY, 1e-3f);
+        EXPECT_NEAR(maxY, c.maxY, 1e-3f);
     }
 }
 

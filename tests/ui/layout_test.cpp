@@ -29,11 +29,11 @@ TEST_P(TopRightLayout, StaysInTheCornerAtAnyScreenSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TopRightLayout,
-                         ::testing::Values(ScreenCase{{1080, 1920}, 0, 1},     // reference
-                                           ScreenCase{{540, 960}, 0, 0.5f},     // half size
+                         ::testing::Values(ScreenCase{{1080, 1920}, 0, 1},              // reference
+                                           ScreenCase{{540, 960}, 0, 0.5f},             // half size
                                            ScreenCase{{720, 1600}, 0, 720.0f / 1080},   // narrower phone, width match
                                            ScreenCase{{720, 1600}, 1, 1600.0f / 1920},  // the same, height match
-                                           ScreenCase{{2160, 960}, 0.5f, 1}));  // log blend of 2 and 0.5
+                                           ScreenCase{{2160, 960}, 0.5f, 1}));          // log blend of 2 and 0.5
 
 TEST_F(UiFixture, ResizingKeepsAnchoredPositionsAndStretchesRects) {
     MakeCanvas({1080, 1920});

@@ -66,8 +66,10 @@ protected:
             if (cmd.alphaFromRed != glyphs) continue;
             for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i) {
                 const UiVertex& v = l.vertices[l.indices[i]];
-                b.minX = std::min(b.minX, v.x); b.maxX = std::max(b.maxX, v.x);
-                b.minY = std::min(b.minY, v.y); b.maxY = std::max(b.maxY, v.y);
+                b.minX = std::min(b.minX, v.x);
+                b.maxX = std::max(b.maxX, v.x);
+                b.minY = std::min(b.minY, v.y);
+                b.maxY = std::max(b.maxY, v.y);
             }
         }
         return b;
@@ -118,8 +120,10 @@ TEST_F(TextLabel, AlignmentPlacesTheLineInTheRect) {
         EXPECT_NEAR(x, c.h == H::Left ? 100 : c.h == H::Right ? 700 : 400, 8);
         float y = c.v == V::Top ? b.maxY : c.v == V::Bottom ? b.minY : (b.minY + b.maxY) * 0.5f;
         EXPECT_NEAR(y, c.v == V::Top ? 700 : c.v == V::Bottom ? 500 : 600, 15);
-        EXPECT_GE(b.minX, 100 - 1); EXPECT_LE(b.maxX, 700 + 1);
-        EXPECT_GE(b.minY, 500 - 1); EXPECT_LE(b.maxY, 700 + 1);
+        EXPECT_GE(b.minX, 100 - 1);
+        EXPECT_LE(b.maxX, 700 + 1);
+        EXPECT_GE(b.minY, 500 - 1);
+        EXPECT_LE(b.maxY, 700 + 1);
     }
 }
 

@@ -27,7 +27,9 @@ protected:
     std::unique_ptr<AssetDatabase> db;
 
     void SetUp() override {
-        ComponentRegistry::Get().Register<StartCounter>("TestStartCounter").Method("GameStarted", &StartCounter::GameStarted);
+        ComponentRegistry::Get()
+            .Register<StartCounter>("TestStartCounter")
+            .Method("GameStarted", &StartCounter::GameStarted);
         // One folder per test and process: ctest runs the tests of this file side by side.
         root = std::filesystem::path(::testing::TempDir()) /
                ("ui_data_test_" + std::to_string(::getpid()) + "_" +
@@ -41,14 +43,15 @@ protected:
         db.reset();
         std::filesystem::remove_all(root);
     }
-    void Write(const std::string& name, const std::string& json) {
-        std::ofstream(root / (name + ".json")) << json;
-    }
+    void Write(const std::string& name, const std::string& json) { std::ofstream(root / (name + ".json")) << json; }
     SceneObject* Spawn(const std::string& name, std::vector<std::string>& errors, SceneObject* parent = nullptr,
                        const SpawnPose* pose = nullptr) {
         std::string error;
         auto t = db->LoadTemplate(name, error);
-        if (!t) { errors.push_back(error); return nullptr; }
+        if (!t) {
+            errors.push_back(error);
+            return nullptr;
+        }
         return InstantiateInto(world, *t, parent, pose, &errors);
     }
 };
@@ -107,8 +110,8 @@ TEST_F(UiData, BadBindingsAndFieldsFailTheLoadWithTheirPath) {
         const char* message;
     };
     const Case cases[] = {
-        {"unknown operation",
-         R"([{"type": "Button", "onClick": [{"target": {"ref": "Managers"}, "method": "Nope"}]}])", "Nope"},
+        {"unknown operation", R"([{"type": "Button", "onClick": [{"target": {"ref": "Managers"}, "method": "Nope"}]}])",
+         "Nope"},
         {"missing target",
          R"([{"type": "Button", "onClick": [{"target": {"ref": "Nowhere"}, "method": "GameStarted"}]}])", "Nowhere"},
         {"wrong component",
@@ -120,7 +123,8 @@ TEST_F(UiData, BadBindingsAndFieldsFailTheLoadWithTheirPath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Write("templates/bad", std::string(R"({"root": {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Thing", "components": )") + c.components + R"(},
+            {"name": "Thing", "components": )") +
+                                   c.components + R"(},
             {"name": "Managers", "components": [{"type": "TestStartCounter"}]}]}})");
         db->ClearCache();
         size_t before = world.objectCount();

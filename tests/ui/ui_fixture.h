@@ -59,7 +59,10 @@ protected:
     }
     void Press(Vec2 at) { Frame({true, true, false, at}); }
     void Release(Vec2 at) { Frame({false, false, true, at}); }
-    void Tap(Vec2 at) { Press(at); Release(at); }
+    void Tap(Vec2 at) {
+        Press(at);
+        Release(at);
+    }
 
     /// Builds the draw list now.
     const UiDrawList& Draw() {

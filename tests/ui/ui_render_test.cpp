@@ -89,7 +89,9 @@ TEST(UiRender, ATextAnchoredTopRightIsDrawnThereAtEveryScreenSize) {
     SceneRenderer renderer;
     std::string error;
     ASSERT_TRUE(renderer.Init(error)) << error;
-    struct Size { int w, h; };
+    struct Size {
+        int w, h;
+    };
     for (Size screen : {Size{1080, 1920}, Size{540, 960}, Size{720, 1600}}) {
         SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h));
         UiSystem ui;

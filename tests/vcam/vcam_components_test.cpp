@@ -27,7 +27,8 @@ struct TestContext : LoadContext {
     }
     std::string Path() const override { return "test"; }
     void Resolve() {
-        for (auto& [path, assign] : refs) assign(root->transform.Find(path) ? &root->transform.Find(path)->object() : nullptr);
+        for (auto& [path, assign] : refs)
+            assign(root->transform.Find(path) ? &root->transform.Find(path)->object() : nullptr);
     }
 };
 

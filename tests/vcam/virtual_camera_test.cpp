@@ -18,9 +18,9 @@ TEST_F(VirtualCameraTest, FramingPutsTheTargetAtItsScreenPositionAndDistance) {
         Vec2 screen;
         Vec3 offset;
     } cases[] = {
-        {90, 0, 10, {0.5f, 0.5f}, {}},            // straight down
-        {50, 0, 14, {0.5f, 0.5f}, {}},            // the game's view: behind and above, looking along +z
-        {50, 0, 14, {0.5f, 0.4f}, {0, 1, 0}},     // target a little below the middle, chest height
+        {90, 0, 10, {0.5f, 0.5f}, {}},         // straight down
+        {50, 0, 14, {0.5f, 0.5f}, {}},         // the game's view: behind and above, looking along +z
+        {50, 0, 14, {0.5f, 0.4f}, {0, 1, 0}},  // target a little below the middle, chest height
         {35, 90, 20, {0.3f, 0.65f}, {0.5f, 0, 0}},
     };
     VirtualCamera* cam = MakeCamera("vcam", 10, 0, 0);
@@ -38,7 +38,8 @@ TEST_F(VirtualCameraTest, FramingPutsTheTargetAtItsScreenPositionAndDistance) {
         EXPECT_NEAR(seen.y, c.screen.y, 1e-4f);
         EXPECT_NEAR(seen.z, c.distance, 1e-3f);
         Vec3 forward = brain->transform().forward();
-        EXPECT_NEAR(Vec3::Angle(forward, Vec3::ProjectOnPlane(forward, Vec3::Up())), c.pitch < 90 ? c.pitch : 90, 1e-2f);
+        EXPECT_NEAR(Vec3::Angle(forward, Vec3::ProjectOnPlane(forward, Vec3::Up())), c.pitch < 90 ? c.pitch : 90,
+                    1e-2f);
     }
     // Straight down from 10 m: directly above the target.
     cam->pitch = 90;

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct Keyframe {
-    float time = 0;        ///< seconds
+    float time = 0;  ///< seconds
     float value = 0;
     float inTangent = 0;   ///< value per second, arriving at this key
     float outTangent = 0;  ///< value per second, leaving this key

@@ -125,7 +125,10 @@ Quat Quat::Nlerp(Quat a, Quat b, float t) {
 Quat Quat::Slerp(Quat a, Quat b, float t) {
     t = Mathf::Clamp01(t);
     float d = Dot(a, b);
-    if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
     if (d > 0.9995f) return Nlerp(a, b, t);
     float theta = std::acos(d);
     float s = std::sin(theta);
@@ -154,12 +157,30 @@ Rgba Rgba::FromHSV(float h, float s, float v) {
     float xx = c * (1 - std::fabs(std::fmod(hp, 2.0f) - 1));
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(hp) % 6) {
-        case 0: r = c; g = xx; break;
-        case 1: r = xx; g = c; break;
-        case 2: g = c; b = xx; break;
-        case 3: g = xx; b = c; break;
-        case 4: r = xx; b = c; break;
-        default: r = c; b = xx; break;
+        case 0:
+            r = c;
+            g = xx;
+            break;
+        case 1:
+            r = xx;
+            g = c;
+            break;
+        case 2:
+            g = c;
+            b = xx;
+            break;
+        case 3:
+            g = xx;
+            b = c;
+            break;
+        case 4:
+            r = xx;
+            b = c;
+            break;
+        default:
+            r = c;
+            b = xx;
+            break;
     }
     float m = v - c;
     return {r + m, g + m, b + m, 1.0f};
@@ -170,7 +191,10 @@ void Rgba::ToHSV(float& h, float& s, float& v) const {
     float d = mx - mn;
     v = mx;
     s = mx > 0 ? d / mx : 0;
-    if (d <= 0) { h = 0; return; }
+    if (d <= 0) {
+        h = 0;
+        return;
+    }
     float hh;
     if (mx == r) hh = (g - b) / d;
     else if (mx == g) hh = 2 + (b - r) / d;
@@ -190,8 +214,8 @@ void Curve::Sort() {
 }
 
 void Curve::AddKey(Keyframe k) {
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
-                               [](float t, const Keyframe& key) { return t < key.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), k.time, [](float t, const Keyframe& key) { return t < key.time; });
     keys_.insert(it, k);
 }
 
@@ -200,7 +224,8 @@ float Curve::Evaluate(float t) const {
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
     // First key whose time is beyond t; the segment is [i - 1, i].
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), t, [](float tt, const Keyframe& key) { return tt < key.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), t, [](float tt, const Keyframe& key) { return tt < key.time; });
     const Keyframe& k1 = *it;
     const Keyframe& k0 = *(it - 1);
     float dt = k1.time - k0.time;

@@ -57,7 +57,11 @@ public:
     ~Routine();
 
     /// Hands the coroutine over to a runner.
-    Handle Release() { Handle h = handle_; handle_ = {}; return h; }
+    Handle Release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
 
 private:
     Handle handle_{};
@@ -114,8 +118,8 @@ private:
         float secondsLeft = 0;
         Wait wait = Wait::None;
         bool live = false;
-        bool running = false;          ///< inside a step right now
-        bool stopRequested = false;    ///< stopped while inside a step: ends when it suspends
+        bool running = false;        ///< inside a step right now
+        bool stopRequested = false;  ///< stopped while inside a step: ends when it suspends
     };
 
     void Resume(uint32_t slot);

@@ -72,8 +72,10 @@ namespace {
 // while the scene is built and applied when it is activated.
 void RegisterRenderSceneSettings() {
     enum class Kind { Colour, Flag, Number };
-    const std::pair<const char*, Kind> keys[] = {{"ambientLight", Kind::Colour}, {"fogColor", Kind::Colour},
-                                                 {"fog", Kind::Flag}, {"fogStartDistance", Kind::Number},
+    const std::pair<const char*, Kind> keys[] = {{"ambientLight", Kind::Colour},
+                                                 {"fogColor", Kind::Colour},
+                                                 {"fog", Kind::Flag},
+                                                 {"fogStartDistance", Kind::Number},
                                                  {"fogEndDistance", Kind::Number}};
     for (auto [key, kind] : keys) {
         std::string name = key;
@@ -84,7 +86,8 @@ void RegisterRenderSceneSettings() {
                                              : kind == Kind::Flag ? v.is_boolean()
                                                                   : v.is_number();
                                    if (!ok)
-                                       ctx.Error(kind == Kind::Colour ? "expected a colour [r, g, b(, a)] or \"#RRGGBB\""
+                                       ctx.Error(kind == Kind::Colour
+                                                     ? "expected a colour [r, g, b(, a)] or \"#RRGGBB\""
                                                  : kind == Kind::Flag ? "expected true or false"
                                                                       : "expected a number");
                                    return ok;

@@ -76,8 +76,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             else if (a == "--seed") {
                 o.seed = static_cast<uint64_t>(n);
                 o.seedGiven = true;
-            }
-            else if (a == "--scene") {
+            } else if (a == "--scene") {
                 if (n > 100000) return fail("--scene needs a build index");
                 o.scene = static_cast<int>(n);
             } else o.atFrame = n;
@@ -89,8 +88,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || (v != "instant" && v != "simulated" && v != "none"))
                 return fail("--ads needs instant, simulated or none");
             o.ads = v;
-        } else if (a == "--data-dir" || a == "--trace" || a == "--assets" || a == "--screenshot" ||
-                   a == "--record" || a == "--replay") {
+        } else if (a == "--data-dir" || a == "--trace" || a == "--assets" || a == "--screenshot" || a == "--record" ||
+                   a == "--replay") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");
             if (a == "--data-dir") o.dataDir = v;
             else if (a == "--trace") o.trace = v;

@@ -7,21 +7,21 @@
 #include <vector>
 
 struct Options {
-    bool headless = false;          ///< no window; forced when there is no display
+    bool headless = false;  ///< no window; forced when there is no display
     bool headlessGiven = false;
     std::optional<int64_t> frames;  ///< stop after this many frames
     float dt = 1.0f / 60.0f;        ///< fixed frame step in seconds for headless runs
     uint64_t seed = 1;
     bool seedGiven = false;
-    std::string dataDir;            ///< settings and analytics; empty: the user's data folder
-    std::optional<int> scene;       ///< start on this build index (developer override)
-    std::string ads;                ///< instant | simulated | none; empty: by mode
-    std::string trace;              ///< JSON-lines trace file
-    std::string assets;             ///< asset folder; empty: the game's own
-    std::string screenshot;         ///< PNG written at frame `atFrame`
+    std::string dataDir;       ///< settings and analytics; empty: the user's data folder
+    std::optional<int> scene;  ///< start on this build index (developer override)
+    std::string ads;           ///< instant | simulated | none; empty: by mode
+    std::string trace;         ///< JSON-lines trace file
+    std::string assets;        ///< asset folder; empty: the game's own
+    std::string screenshot;    ///< PNG written at frame `atFrame`
     int64_t atFrame = 1;
-    std::string record;             ///< write the pointer of every frame here
-    std::string replay;             ///< play a recording back instead of live input
+    std::string record;  ///< write the pointer of every frame here
+    std::string replay;  ///< play a recording back instead of live input
     bool checkAssets = false;
     bool help = false;
     bool version = false;

@@ -65,7 +65,8 @@ SimulatedAdvert* SimulatedAdService::Show(const char* title, float seconds, bool
     back->AddComponent<UiImage>()->color = Rgba{0.08f, 0.09f, 0.14f, 0.96f};
 
     Label(w, root, "Title", {0, 360}, {1000, 160}, 96, title);
-    Label(w, root, "Note", {0, 200}, {1000, 100}, 44, rewarded ? "Watch to the end to earn the reward" : "The game goes on when it closes");
+    Label(w, root, "Note", {0, 200}, {1000, 100}, 44,
+          rewarded ? "Watch to the end to earn the reward" : "The game goes on when it closes");
     Text* count = Label(w, root, "Countdown", {0, -80}, {600, 300}, 240, "");
 
     auto* advert = root->AddComponent<SimulatedAdvert>();
@@ -108,7 +109,8 @@ void SimulatedAdService::DoShowRewardedVideo(RewardCallback onClosed) {
         onClosed(false);
         return;
     }
-    Show("REWARDED ADVERT", rewardedSeconds, true, [onClosed = std::move(onClosed)](bool watched) { onClosed(watched); });
+    Show("REWARDED ADVERT", rewardedSeconds, true,
+         [onClosed = std::move(onClosed)](bool watched) { onClosed(watched); });
 }
 
 void SimulatedAdService::DoOpenSettingsPanel() {

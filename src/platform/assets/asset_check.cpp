@@ -45,8 +45,10 @@ void CheckScene(World& world, AssetDatabase& db, const std::string& name, std::v
     errors.insert(errors.end(), build.errors.begin(), build.errors.end());
 }
 
-void CheckRecord(AssetDatabase& db, const std::string& name, const nlohmann::json& json, std::vector<std::string>& errors) {
-    const RecordType* type = json["type"].is_string() ? RecordRegistry::Get().Find(json["type"].get<std::string>()) : nullptr;
+void CheckRecord(AssetDatabase& db, const std::string& name, const nlohmann::json& json,
+                 std::vector<std::string>& errors) {
+    const RecordType* type =
+        json["type"].is_string() ? RecordRegistry::Get().Find(json["type"].get<std::string>()) : nullptr;
     if (!type) {
         errors.push_back(db.PathOf(name) + ": $.type: unknown record type " + json["type"].dump());
         return;
@@ -102,8 +104,9 @@ bool CheckAssets(const std::string& assetsDir, std::vector<std::string>& errors)
         } else if (json->is_object() && json->contains("type")) {
             CheckRecord(db, name, *json, errors);
         } else {
-            errors.push_back(path + ": $: not a template {\"root\"}, scene {\"objects\"} or record {\"type\"}, "
-                                    "and no check is registered for this file");
+            errors.push_back(path +
+                             ": $: not a template {\"root\"}, scene {\"objects\"} or record {\"type\"}, "
+                             "and no check is registered for this file");
         }
     }
     if (!sawBuildList) errors.push_back(db.root() + "/build.json: the build list is missing");

@@ -37,12 +37,14 @@ bool AssetDatabase::ValidName(std::string_view name, std::string& error) const {
     bool bad = name.empty() || name.front() == '/' || name.back() == '/';
     for (size_t start = 0; !bad && start <= name.size();) {
         size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") bad = true;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
-    if (bad) error = "\"" + std::string(name) + "\" is not an asset name (a path under the asset folder, without .json)";
+    if (bad)
+        error = "\"" + std::string(name) + "\" is not an asset name (a path under the asset folder, without .json)";
     return !bad;
 }
 

@@ -9,7 +9,9 @@ public:
         : db_(db), file_(file), errors_(errors) {}
 
     AssetDatabase& assets() override { return db_; }
-    void Error(std::string_view message) override { errors_.push_back(file_ + ": " + Path() + ": " + std::string(message)); }
+    void Error(std::string_view message) override {
+        errors_.push_back(file_ + ": " + Path() + ": " + std::string(message));
+    }
     void DeferRef(std::string, std::function<bool(SceneObject*)>) override {
         Error("a record has no object tree to refer into; use {\"asset\": …} or null");
     }

@@ -47,10 +47,12 @@ public:
 
     template <class M>
     RecordTypeBuilder& Field(std::string name, M T::*member) {
-        type_.fields.push_back(RecordField{
-            std::move(name), FieldCodec<M>::kType,
-            [member](void* r, const Json& j, LoadContext& ctx) { return FieldCodec<M>::Read(static_cast<T*>(r)->*member, j, ctx); },
-            [member](const void* r) { return FieldCodec<M>::Write(static_cast<const T*>(r)->*member); }});
+        type_.fields.push_back(
+            RecordField{std::move(name), FieldCodec<M>::kType,
+                        [member](void* r, const Json& j, LoadContext& ctx) {
+                            return FieldCodec<M>::Read(static_cast<T*>(r)->*member, j, ctx);
+                        },
+                        [member](const void* r) { return FieldCodec<M>::Write(static_cast<const T*>(r)->*member); }});
         return *this;
     }
 

@@ -66,7 +66,8 @@ int SceneManager::AddSceneLoaded(SceneLoaded fn) {
 }
 
 void SceneManager::RemoveSceneLoaded(int id) {
-    loaded_.erase(std::remove_if(loaded_.begin(), loaded_.end(), [id](auto& e) { return e.first == id; }), loaded_.end());
+    loaded_.erase(std::remove_if(loaded_.begin(), loaded_.end(), [id](auto& e) { return e.first == id; }),
+                  loaded_.end());
 }
 
 void SceneManager::EndFrame() {
@@ -139,8 +140,9 @@ bool SceneManager::Activate(int index, const char* mode, std::vector<std::string
         world_.SetActiveScene(previous);
         for (auto& e : build.errors) Log::Warningf("LoadScene {}: {}", name, e);
         errors.insert(errors.end(), build.errors.begin(), build.errors.end());
-        world_.TraceEvent("scene_load", {{"index", index}, {"scene", name}, {"mode", mode}, {"ok", false},
-                                         {"errors", build.errors.size()}});
+        world_.TraceEvent(
+            "scene_load",
+            {{"index", index}, {"scene", name}, {"mode", mode}, {"ok", false}, {"errors", build.errors.size()}});
         return false;
     }
     // The new scene is complete: the previous one goes (with its OnDisable and OnDestroy), then
@@ -154,8 +156,9 @@ bool SceneManager::Activate(int index, const char* mode, std::vector<std::string
         if (r) world_.DestroyImmediate(r.get());
     ApplySceneSettings(world_, build);
     world_.CommitBatch();
-    world_.TraceEvent("scene_load", {{"index", index}, {"scene", name}, {"mode", mode}, {"ok", true},
-                                     {"objects", build.roots.size()}});
+    world_.TraceEvent(
+        "scene_load",
+        {{"index", index}, {"scene", name}, {"mode", mode}, {"ok", true}, {"objects", build.roots.size()}});
     auto callbacks = loaded_;  // a callback may add or remove callbacks
     for (auto& [id, fn] : callbacks) fn(index);
     return true;

@@ -5,7 +5,9 @@ SceneSettings& SceneSettings::Get() {
     return settings;
 }
 
-void SceneSettings::Register(std::string key, SceneSetting handler) { handlers_.emplace(std::move(key), std::move(handler)); }
+void SceneSettings::Register(std::string key, SceneSetting handler) {
+    handlers_.emplace(std::move(key), std::move(handler));
+}
 
 const SceneSetting* SceneSettings::Find(std::string_view key) const {
     auto it = handlers_.find(key);

@@ -244,8 +244,9 @@ void TreeLoader::ApplyProperties(const Json& node, SceneObject& o, std::initiali
             Vec3 s;
             if (FieldCodec<Vec3>::Read(s, value, *this)) o.transform.SetLocalScale(s);
         } else {
-            Error("unknown key (an object has name, active, layer, tag, position, rotation, scale, components, "
-                  "children; an instance also template and overrides)");
+            Error(
+                "unknown key (an object has name, active, layer, tag, position, rotation, scale, components, "
+                "children; an instance also template and overrides)");
         }
     }
 }
@@ -290,7 +291,10 @@ void TreeLoader::ApplyOverrides(const Json& overrides, SceneObject& instanceRoot
             }
             Component* c = nullptr;
             for (auto& owned : target->components())
-                if (owned->type() == type) { c = owned.get(); break; }
+                if (owned->type() == type) {
+                    c = owned.get();
+                    break;
+                }
             if (!c) {
                 Error("object " + Quoted(target->name()) + " has no " + typeName + " to override");
                 continue;

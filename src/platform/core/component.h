@@ -59,11 +59,17 @@ public:
     const ComponentType* type() const { return type_; }
 
     template <class T>
-    T* GetComponent() const { return object_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return object_->GetComponent<T>();
+    }
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const { return object_->GetComponentInChildren<T>(includeInactive); }
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return object_->GetComponentInChildren<T>(includeInactive);
+    }
     template <class T>
-    T* GetComponentInParent() const { return object_->GetComponentInParent<T>(); }
+    T* GetComponentInParent() const {
+        return object_->GetComponentInParent<T>();
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

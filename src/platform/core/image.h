@@ -25,7 +25,10 @@ public:
     void Touch() { version_++; }
 
     const std::vector<uint8_t>& pixels() const { return pixels_; }
-    std::vector<uint8_t>& mutablePixels() { version_++; return pixels_; }
+    std::vector<uint8_t>& mutablePixels() {
+        version_++;
+        return pixels_;
+    }
     Rgba GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Rgba c);
 

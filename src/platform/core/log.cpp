@@ -10,8 +10,9 @@ Sink g_sink;
 bool g_echo = true;
 
 void Emit(Level level, std::string_view message) {
-    if (g_echo) std::fprintf(stderr, "%s%.*s\n", level == Level::Warning ? "warning: " : "",
-                             static_cast<int>(message.size()), message.data());
+    if (g_echo)
+        std::fprintf(stderr, "%s%.*s\n", level == Level::Warning ? "warning: " : "", static_cast<int>(message.size()),
+                     message.data());
     if (World* w = World::CurrentOrNull())
         w->TraceEvent("log", {{"level", level == Level::Warning ? "warning" : "log"}, {"message", message}});
     if (g_sink) g_sink(level, message);

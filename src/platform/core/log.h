@@ -17,9 +17,13 @@ void Info(std::string_view message);
 void Warning(std::string_view message);
 
 template <typename... A>
-void Infof(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+void Infof(fmt::format_string<A...> f, A&&... a) {
+    Info(fmt::format(f, std::forward<A>(a)...));
+}
 template <typename... A>
-void Warningf(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+void Warningf(fmt::format_string<A...> f, A&&... a) {
+    Warning(fmt::format(f, std::forward<A>(a)...));
+}
 
 /// Receives every line (the trace and tests listen here). Pass nullptr to remove.
 using Sink = std::function<void(Level, std::string_view)>;

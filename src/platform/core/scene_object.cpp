@@ -161,7 +161,10 @@ Transform* Transform::Find(std::string_view path) const {
         if (part.empty() || part == ".") continue;
         const SceneObject* next = nullptr;
         for (SceneObject* c : o->children_)
-            if (c->name_ == part) { next = c; break; }
+            if (c->name_ == part) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         o = next;
     }

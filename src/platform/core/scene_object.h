@@ -46,7 +46,10 @@ public:
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
     /// World scale, the product of the local scales (exact without rotated non-uniform scales).
     Vec3 lossyScale() const;
-    void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
+    void SetPositionAndRotation(Vec3 p, Quat q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
 
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
     Vec3 right() const { return rotation() * Vec3::Right(); }

@@ -54,7 +54,10 @@ template <>
 struct FieldCodec<bool> {
     static constexpr const char* kType = "bool";
     static bool Read(bool& v, const Json& j, LoadContext& c) {
-        if (!j.is_boolean()) { c.Error("expected true or false"); return false; }
+        if (!j.is_boolean()) {
+            c.Error("expected true or false");
+            return false;
+        }
         v = j.get<bool>();
         return true;
     }
@@ -64,7 +67,10 @@ template <>
 struct FieldCodec<int> {
     static constexpr const char* kType = "int";
     static bool Read(int& v, const Json& j, LoadContext& c) {
-        if (!j.is_number_integer()) { c.Error("expected a whole number"); return false; }
+        if (!j.is_number_integer()) {
+            c.Error("expected a whole number");
+            return false;
+        }
         v = j.get<int>();
         return true;
     }
@@ -74,7 +80,10 @@ template <>
 struct FieldCodec<float> {
     static constexpr const char* kType = "float";
     static bool Read(float& v, const Json& j, LoadContext& c) {
-        if (!j.is_number()) { c.Error("expected a number"); return false; }
+        if (!j.is_number()) {
+            c.Error("expected a number");
+            return false;
+        }
         v = j.get<float>();
         return true;
     }
@@ -84,7 +93,10 @@ template <>
 struct FieldCodec<std::string> {
     static constexpr const char* kType = "string";
     static bool Read(std::string& v, const Json& j, LoadContext& c) {
-        if (!j.is_string()) { c.Error("expected a string"); return false; }
+        if (!j.is_string()) {
+            c.Error("expected a string");
+            return false;
+        }
         v = j.get<std::string>();
         return true;
     }
@@ -109,7 +121,10 @@ template <>
 struct FieldCodec<Quat> {
     static constexpr const char* kType = "Quat";
     static bool Read(Quat& v, const Json& j, LoadContext& c);
-    static Json Write(const Quat& v) { Vec3 e = v.EulerAngles(); return Json::array({e.x, e.y, e.z}); }
+    static Json Write(const Quat& v) {
+        Vec3 e = v.EulerAngles();
+        return Json::array({e.x, e.y, e.z});
+    }
 };
 /// [r, g, b] or [r, g, b, a] in 0..1 (above 1 allowed), or "#RRGGBB" / "#RRGGBBAA".
 template <>
@@ -129,7 +144,10 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
     static constexpr const char* kType = "list";
     static bool Read(std::vector<T>& v, const Json& j, LoadContext& c) {
-        if (!j.is_array()) { c.Error("expected a list"); return false; }
+        if (!j.is_array()) {
+            c.Error("expected a list");
+            return false;
+        }
         std::vector<T> out(j.size());
         bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) {
@@ -157,10 +175,16 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr const char* kType = "enum";
     static bool Read(E& v, const Json& j, LoadContext& c) {
-        if (!j.is_string()) { c.Error("expected the name of a value"); return false; }
+        if (!j.is_string()) {
+            c.Error("expected the name of a value");
+            return false;
+        }
         std::string s = j.get<std::string>();
         for (auto& [value, name] : EnumNames<E>::kValues)
-            if (s == name) { v = value; return true; }
+            if (s == name) {
+                v = value;
+                return true;
+            }
         std::string names;
         for (auto& [value, name] : EnumNames<E>::kValues) names += std::string(names.empty() ? "" : ", ") + name;
         c.Error("unknown value \"" + s + "\" (expected one of " + names + ")");
@@ -180,7 +204,10 @@ template <class T>
 struct FieldCodec<Ref<T>> {
     static constexpr const char* kType = "ref";
     static bool Read(Ref<T>& v, const Json& j, LoadContext& c) {
-        if (j.is_null()) { v.reset(); return true; }
+        if (j.is_null()) {
+            v.reset();
+            return true;
+        }
         if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
             c.Error("expected {\"ref\": \"path/to/object\"} or null");
             return false;
@@ -188,12 +215,18 @@ struct FieldCodec<Ref<T>> {
         std::string path = j["ref"].get<std::string>();
         Ref<T>* target = &v;
         c.DeferRef(path, [target, path, &c](SceneObject* found) {
-            if (!found) { c.Error("no object at \"" + path + "\""); return false; }
+            if (!found) {
+                c.Error("no object at \"" + path + "\"");
+                return false;
+            }
             if constexpr (std::is_same_v<T, SceneObject>) {
                 *target = found;
             } else {
                 T* comp = found->GetComponent<T>();
-                if (!comp) { c.Error("object \"" + path + "\" has no such component"); return false; }
+                if (!comp) {
+                    c.Error("object \"" + path + "\" has no such component");
+                    return false;
+                }
                 *target = comp;
             }
             return true;
@@ -234,12 +267,12 @@ public:
     template <class M, class Owner>
     TypeBuilder& Field(std::string name, M Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
-        type_.fields.push_back(FieldInfo{
-            std::move(name), FieldCodec<M>::kType,
-            [member](Component& c, const Json& j, LoadContext& ctx) {
-                return FieldCodec<M>::Read(static_cast<T&>(c).*member, j, ctx);
-            },
-            [member](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*member); }});
+        type_.fields.push_back(
+            FieldInfo{std::move(name), FieldCodec<M>::kType,
+                      [member](Component& c, const Json& j, LoadContext& ctx) {
+                          return FieldCodec<M>::Read(static_cast<T&>(c).*member, j, ctx);
+                      },
+                      [member](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*member); }});
         return *this;
     }
     template <class Owner>

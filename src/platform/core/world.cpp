@@ -484,9 +484,9 @@ void World::Frame(float realDt) {
             d.target.reset();
             m->call(*c);
         }
-        delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
-                                           [](const DelayedCall& d) { return !d.target; }),
-                            delayedCalls_.end());
+        delayedCalls_.erase(
+            std::remove_if(delayedCalls_.begin(), delayedCalls_.end(), [](const DelayedCall& d) { return !d.target; }),
+            delayedCalls_.end());
     }
     if (!delayedDestroy_.empty()) {
         for (auto& d : delayedDestroy_) {

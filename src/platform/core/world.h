@@ -195,7 +195,7 @@ private:
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<DelayedCall> delayedCalls_;
-    std::vector<SceneObject*> graveyard_;                  // freed at the end of the frame
+    std::vector<SceneObject*> graveyard_;  // freed at the end of the frame
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<SceneObject*> batchObjects_;
     std::vector<Component*> batchComponents_;

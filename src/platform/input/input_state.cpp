@@ -75,8 +75,11 @@ nlohmann::json InputFrame::ToJson() const {
         for (KeyCode k : ks) a.push_back(static_cast<int>(k));
         return a;
     };
-    nlohmann::json j = {{"held", pointerHeld}, {"down", pointerDown}, {"up", pointerUp},
-                        {"pos", {pointer.x, pointer.y}}, {"screen", {width, height}}};
+    nlohmann::json j = {{"held", pointerHeld},
+                        {"down", pointerDown},
+                        {"up", pointerUp},
+                        {"pos", {pointer.x, pointer.y}},
+                        {"screen", {width, height}}};
     // Keys are rare; frames without any stay short.
     if (!keysHeld.empty()) j["keys"] = keys(keysHeld);
     if (!keysDown.empty()) j["keysDown"] = keys(keysDown);

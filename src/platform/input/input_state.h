@@ -15,10 +15,10 @@
 
 /// Everything the game can read of one frame's input; the unit of recording and replay.
 struct InputFrame {
-    bool pointerHeld = false;   ///< primary pointer down at the end of the frame's events
-    bool pointerDown = false;   ///< pressed during this frame
-    bool pointerUp = false;     ///< released during this frame
-    Vec2 pointer{};             ///< pixels from the bottom left
+    bool pointerHeld = false;         ///< primary pointer down at the end of the frame's events
+    bool pointerDown = false;         ///< pressed during this frame
+    bool pointerUp = false;           ///< released during this frame
+    Vec2 pointer{};                   ///< pixels from the bottom left
     int width = 1080, height = 1920;  ///< screen size in pixels
     std::vector<KeyCode> keysHeld, keysDown, keysUp;
 
@@ -51,7 +51,10 @@ public:
     /// Screen size in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
-    void SetScreenSize(int w, int h) { width_ = w; height_ = h; }
+    void SetScreenSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
 
 private:
     static int Index(KeyCode k) { return static_cast<int>(k); }

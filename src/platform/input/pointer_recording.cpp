@@ -91,7 +91,8 @@ bool PointerReplayer::Read(std::istream& in, const std::string& name, std::strin
                 header.seed = j["seed"].get<uint64_t>();
             }
             if (j.contains("dt")) {
-                if (!j["dt"].is_number() || j["dt"].get<float>() <= 0) return fail(lineNo, "\"dt\" must be a positive number");
+                if (!j["dt"].is_number() || j["dt"].get<float>() <= 0)
+                    return fail(lineNo, "\"dt\" must be a positive number");
                 header.dt = j["dt"].get<float>();
             }
             haveHeader = true;
@@ -106,7 +107,8 @@ bool PointerReplayer::Read(std::istream& in, const std::string& name, std::strin
             dt = j["dt"].get<float>();
         }
         InputFrame f;
-        if (!InputFrame::FromJson(j, f)) return fail(lineNo, "malformed frame (held/down/up, pos [x, y], screen [w, h], keys)");
+        if (!InputFrame::FromJson(j, f))
+            return fail(lineNo, "malformed frame (held/down/up, pos [x, y], screen [w, h], keys)");
         dts.push_back(dt);
         frames.push_back(std::move(f));
     }

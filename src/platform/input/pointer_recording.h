@@ -29,8 +29,8 @@
 
 /// What a recording says about the run it came from.
 struct PointerRecordingHeader {
-    uint64_t seed = 1;              ///< the run's random seed
-    float dt = 1.0f / 60.0f;        ///< the run's nominal frame step in seconds
+    uint64_t seed = 1;        ///< the run's random seed
+    float dt = 1.0f / 60.0f;  ///< the run's nominal frame step in seconds
 };
 
 /// Writes the input of every frame to a file. Add it to the world after the InputSystem.

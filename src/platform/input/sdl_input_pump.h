@@ -27,7 +27,7 @@ private:
     Vec2 FromNormalised(float x, float y) const;
 
     InputEventQueue queue_;
-    int64_t finger_ = -1;        // SDL finger id of the primary finger, -1 when none
+    int64_t finger_ = -1;  // SDL finger id of the primary finger, -1 when none
     bool mouseDown_ = false;
     bool heldKeys_[kKeyCodeCount] = {};
     int pointsW_ = 1080, pointsH_ = 1920, pixelsW_ = 1080, pixelsH_ = 1920;

@@ -11,7 +11,7 @@
 namespace physics_detail {
 struct JointRec;
 struct Impl;
-}
+}  // namespace physics_detail
 class PhysicsWorld;
 class Rigidbody;
 

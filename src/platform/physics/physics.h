@@ -33,8 +33,8 @@ namespace Physics {
 std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, uint32_t layerMask = LayerMask::kAll,
                                      QueryTriggers triggers = QueryTriggers::Collide);
 /// Same, writing into `out` (cleared first); returns the count. No allocation once `out` has room.
-int OverlapSphereNonAlloc(Vec3 centre, float radius, std::vector<Collider*>& out,
-                          uint32_t layerMask = LayerMask::kAll, QueryTriggers triggers = QueryTriggers::Collide);
+int OverlapSphereNonAlloc(Vec3 centre, float radius, std::vector<Collider*>& out, uint32_t layerMask = LayerMask::kAll,
+                          QueryTriggers triggers = QueryTriggers::Collide);
 /// The nearest hit along a ray from `origin` in `direction` within `maxDistance` metres.
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = 1e6f,
              uint32_t layerMask = LayerMask::kAll, QueryTriggers triggers = QueryTriggers::Ignore);

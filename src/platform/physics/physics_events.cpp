@@ -88,7 +88,8 @@ struct TriggerCallback final : btCollisionWorld::ContactResultCallback {
     const Impl& impl;
     Rec& trigger;
     std::vector<std::pair<Collider*, Rec*>>& found;
-    TriggerCallback(const Impl& i, Rec& t, std::vector<std::pair<Collider*, Rec*>>& f) : impl(i), trigger(t), found(f) {}
+    TriggerCallback(const Impl& i, Rec& t, std::vector<std::pair<Collider*, Rec*>>& f)
+        : impl(i), trigger(t), found(f) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -224,7 +225,8 @@ void Impl::CollectAndDeliver() {
                 Pair p = MakePair(t, &r, c, other);
                 if (std::find(inside.begin(), inside.end(), p.key) != inside.end()) continue;
                 inside.push_back(p.key);
-                if (!std::binary_search(triggerPairs.begin(), triggerPairs.end(), p.key)) entered.push_back(std::move(p));
+                if (!std::binary_search(triggerPairs.begin(), triggerPairs.end(), p.key))
+                    entered.push_back(std::move(p));
             }
         }
         std::sort(inside.begin(), inside.end());

@@ -82,7 +82,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         const Rec* r = static_cast<const Rec*>(result.m_collisionObject->getUserPointer());
         int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = r ? r->PartAt(index) : nullptr;
-        if (!c || !c->isActiveAndEnabled() || !LayerMask::Contains(mask, c->object().layer())) return m_closestHitFraction;
+        if (!c || !c->isActiveAndEnabled() || !LayerMask::Contains(mask, c->object().layer()))
+            return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;
         hit = c;
@@ -130,7 +131,8 @@ int OverlapSphereNonAlloc(Vec3 centre, float radius, std::vector<Collider*>& out
     return p->OverlapSphere(centre, radius, layerMask, triggers, out);
 }
 
-bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+             QueryTriggers triggers) {
     PhysicsWorld* p = PhysicsWorld::Current();
     return p && p->Raycast(origin, direction, maxDistance, layerMask, triggers, hit);
 }

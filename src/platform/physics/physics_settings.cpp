@@ -53,7 +53,8 @@ bool PhysicsSettings::Parse(const nlohmann::json& j, std::string_view file, Phys
         s.layerNames[static_cast<size_t>(index)] = name;
     }
     if (s.layerNames[20] != "Grabable")
-        return fail("$.layers.20", "layer 20 must be named \"Grabable\" (objects become grabbable by moving to layer 20)");
+        return fail("$.layers.20",
+                    "layer 20 must be named \"Grabable\" (objects become grabbable by moving to layer 20)");
     for (const char* needed : {"Controller", "Level"}) {
         bool found = false;
         for (auto& n : s.layerNames) found = found || n == needed;

@@ -47,8 +47,8 @@ struct Bounds {
     Vec3 max() const { return center + extents; }
     bool Contains(Vec3 p) const {
         Vec3 d = p - center;
-        return d.x >= -extents.x && d.x <= extents.x && d.y >= -extents.y && d.y <= extents.y &&
-               d.z >= -extents.z && d.z <= extents.z;
+        return d.x >= -extents.x && d.x <= extents.x && d.y >= -extents.y && d.y <= extents.y && d.z >= -extents.z &&
+               d.z <= extents.z;
     }
 };
 

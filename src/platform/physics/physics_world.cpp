@@ -72,7 +72,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
             int axis = std::clamp(cap.direction, 0, 2);
             float along = scale[axis];
-            float across = axis == 0 ? std::max(scale.y, scale.z) : (axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y));
+            float across = axis == 0 ? std::max(scale.y, scale.z)
+                                     : (axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y));
             float r = std::max(1e-4f, std::fabs(cap.radius) * across);
             float cyl = std::max(0.0f, std::fabs(cap.height) * along - 2 * r);
             if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
@@ -137,7 +138,8 @@ Impl::Impl(PhysicsWorld& o, World& w) : owner(o), world(w) {
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<Solver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dynamics =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     dynamics->setGravity(btVector3(0, -9.81f, 0));
 }
 
@@ -365,7 +367,7 @@ void Impl::BuildShape(Rec& r) {
             r.co->setRestitution(r.parts[0]->bounciness);
         }
         PlaceAt(r, pose);
-        r.appliedMass = -1;  // mass and inertia depend on the shape
+        r.appliedMass = -1;                       // mass and inertia depend on the shape
         r.appliedKinematic = !r.rb->isKinematic;  // forces a full field sync
         SyncBodyFields(r);
         r.body()->setLinearVelocity(ToBt(keepV));
@@ -422,7 +424,8 @@ void Impl::SyncBodyFields(Rec& r) {
             btVector3 inertia(0, 0, 0);
             if (r.parts.empty()) inertia = btVector3(1, 1, 1) * (0.1f * mass);
             else r.shape->calculateLocalInertia(mass, inertia);
-            b->setCollisionFlags(b->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+            b->setCollisionFlags(b->getCollisionFlags() &
+                                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
             b->setMassProps(mass, inertia);
             b->updateInertiaTensor();
             if (kinematicChanged && r.appliedMass >= 0) {
@@ -485,7 +488,8 @@ void Impl::BuildJoint(JointRec& jr) {
     Vec3 swing = pose.rotation * j.swingAxis;
     swing = (swing - twist * Vec3::Dot(swing, twist)).Normalized();
     if (twist.SqrLength() < 0.5f) twist = pose.rotation * Vec3::Right();
-    if (swing.SqrLength() < 0.5f) swing = Vec3::Cross(twist, std::fabs(twist.y) < 0.9f ? Vec3::Up() : Vec3::Right()).Normalized();
+    if (swing.SqrLength() < 0.5f)
+        swing = Vec3::Cross(twist, std::fabs(twist.y) < 0.9f ? Vec3::Up() : Vec3::Right()).Normalized();
     Vec3 third = Vec3::Cross(twist, swing);
     btMatrix3x3 basis(twist.x, swing.x, third.x, twist.y, swing.y, third.y, twist.z, swing.z, third.z);
     Vec3 pivot = pose.position + pose.rotation * Vec3::Scale(pose.scale, j.anchor);

@@ -101,10 +101,18 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     if (isKinematic) return;
     float m = std::max(1e-7f, mass);
     switch (mode) {
-        case ForceMode::Force: ApplyLinear({}, f); break;
-        case ForceMode::Acceleration: ApplyLinear({}, f * m); break;
-        case ForceMode::Impulse: ApplyLinear(f / m, {}); break;
-        case ForceMode::VelocityChange: ApplyLinear(f, {}); break;
+        case ForceMode::Force:
+            ApplyLinear({}, f);
+            break;
+        case ForceMode::Acceleration:
+            ApplyLinear({}, f * m);
+            break;
+        case ForceMode::Impulse:
+            ApplyLinear(f / m, {});
+            break;
+        case ForceMode::VelocityChange:
+            ApplyLinear(f, {});
+            break;
     }
 }
 
@@ -117,13 +125,17 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     }
     btRigidBody* b = rec_->body();
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(ToBt(t)); break;
+        case ForceMode::Force:
+            b->applyTorque(ToBt(t));
+            break;
         case ForceMode::Acceleration: {
             btVector3 inertiaTorque = b->getInvInertiaTensorWorld().inverse() * ToBt(t);
             b->applyTorque(inertiaTorque);
             break;
         }
-        case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(t)); break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(ToBt(t));
+            break;
         case ForceMode::VelocityChange:
             b->setAngularVelocity(b->getAngularVelocity() + ToBt(t) * b->getAngularFactor());
             break;

@@ -16,7 +16,7 @@
 namespace physics_detail {
 struct Rec;
 struct Impl;
-}
+}  // namespace physics_detail
 class PhysicsWorld;
 
 class Rigidbody final : public Component {

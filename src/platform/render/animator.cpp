@@ -6,7 +6,19 @@
 #include "platform/core/time.h"
 
 namespace {
-enum BoneIndex { kPelvis, kChest, kHead, kUpperArmL, kUpperArmR, kForearmL, kForearmR, kThighL, kThighR, kShinL, kShinR };
+enum BoneIndex {
+    kPelvis,
+    kChest,
+    kHead,
+    kUpperArmL,
+    kUpperArmR,
+    kForearmL,
+    kForearmR,
+    kThighL,
+    kThighR,
+    kShinL,
+    kShinR
+};
 
 Transform* FindByName(Transform& root, std::string_view name) {
     for (int i = 0; i < root.childCount(); ++i) {
@@ -24,8 +36,8 @@ float Smooth(float t) {
 }  // namespace
 
 const std::vector<std::string>& Animator::BoneNames() {
-    static const std::vector<std::string> names = {"Pelvis", "Chest", "Head", "UpperArmL", "UpperArmR", "ForearmL",
-                                                   "ForearmR", "ThighL", "ThighR", "ShinL", "ShinR"};
+    static const std::vector<std::string> names = {"Pelvis",   "Chest",  "Head",   "UpperArmL", "UpperArmR", "ForearmL",
+                                                   "ForearmR", "ThighL", "ThighR", "ShinL",     "ShinR"};
     return names;
 }
 

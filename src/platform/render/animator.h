@@ -63,6 +63,6 @@ private:
 template <>
 struct EnumNames<Animator::Clip> {
     static constexpr std::pair<Animator::Clip, const char*> kValues[] = {
-        {Animator::Clip::None, "None"}, {Animator::Clip::Humanoid, "Humanoid"}, {Animator::Clip::Wobble, "Wobble"},
-        {Animator::Clip::Piston, "Piston"}, {Animator::Clip::Bob, "Bob"}, {Animator::Clip::Spin, "Spin"}};
+        {Animator::Clip::None, "None"},     {Animator::Clip::Humanoid, "Humanoid"}, {Animator::Clip::Wobble, "Wobble"},
+        {Animator::Clip::Piston, "Piston"}, {Animator::Clip::Bob, "Bob"},           {Animator::Clip::Spin, "Spin"}};
 };

@@ -32,9 +32,7 @@ Mat4 Camera::worldToCameraMatrix() const {
     return Mat4::View(transform().position(), transform().rotation());
 }
 
-Mat4 Camera::projectionMatrix() const {
-    return Mat4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
-}
+Mat4 Camera::projectionMatrix() const { return Mat4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane); }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     Vec3 v = worldToCameraMatrix().TransformPoint(world);

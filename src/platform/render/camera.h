@@ -23,9 +23,9 @@ class Camera : public Component {
 public:
     enum class ClearFlags { SolidColor, DepthOnly, Nothing };
 
-    float fieldOfView = 60;          ///< vertical, degrees
-    float nearClipPlane = 0.3f;      ///< metres
-    float farClipPlane = 1000;       ///< metres
+    float fieldOfView = 60;      ///< vertical, degrees
+    float nearClipPlane = 0.3f;  ///< metres
+    float farClipPlane = 1000;   ///< metres
     Rgba backgroundColor{0.19f, 0.3f, 0.47f, 1};
     ClearFlags clearFlags = ClearFlags::SolidColor;
     /// Layers drawn (bit per layer).
@@ -43,7 +43,10 @@ public:
     float aspect() const;
     /// Sets the picture size for the projections (the renderer does this while drawing into a
     /// target); 0 x 0 goes back to the screen size.
-    void SetTargetSize(int w, int h) { targetW_ = w; targetH_ = h; }
+    void SetTargetSize(int w, int h) {
+        targetW_ = w;
+        targetH_ = h;
+    }
 
     Mat4 worldToCameraMatrix() const;
     Mat4 projectionMatrix() const;

@@ -47,10 +47,22 @@ struct Mat4 {
     static Mat4 TRS(Vec3 t, Quat q, Vec3 s) {
         Mat4 r;
         Vec3 cx = q * Vec3{s.x, 0, 0}, cy = q * Vec3{0, s.y, 0}, cz = q * Vec3{0, 0, s.z};
-        r.m[0] = cx.x; r.m[1] = cx.y; r.m[2] = cx.z; r.m[3] = 0;
-        r.m[4] = cy.x; r.m[5] = cy.y; r.m[6] = cy.z; r.m[7] = 0;
-        r.m[8] = cz.x; r.m[9] = cz.y; r.m[10] = cz.z; r.m[11] = 0;
-        r.m[12] = t.x; r.m[13] = t.y; r.m[14] = t.z; r.m[15] = 1;
+        r.m[0] = cx.x;
+        r.m[1] = cx.y;
+        r.m[2] = cx.z;
+        r.m[3] = 0;
+        r.m[4] = cy.x;
+        r.m[5] = cy.y;
+        r.m[6] = cy.z;
+        r.m[7] = 0;
+        r.m[8] = cz.x;
+        r.m[9] = cz.y;
+        r.m[10] = cz.z;
+        r.m[11] = 0;
+        r.m[12] = t.x;
+        r.m[13] = t.y;
+        r.m[14] = t.z;
+        r.m[15] = 1;
         return r;
     }
     /// World-to-view matrix of an eye at `p` turned by `q` (view looks along +z).
@@ -58,7 +70,9 @@ struct Mat4 {
         Quat inv = q.Inverse();
         Mat4 r = TRS({}, inv, {1, 1, 1});
         Vec3 t = inv * (-p);
-        r.m[12] = t.x; r.m[13] = t.y; r.m[14] = t.z;
+        r.m[12] = t.x;
+        r.m[13] = t.y;
+        r.m[14] = t.z;
         return r;
     }
     /// Perspective projection for a left-handed view (+z into the screen) to GL clip space.

@@ -37,7 +37,10 @@ std::shared_ptr<Material> Material::Clone() const {
 }
 
 bool FieldCodec<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& v, const Json& j, LoadContext& c) {
-    if (j.is_null()) { v.reset(); return true; }
+    if (j.is_null()) {
+        v.reset();
+        return true;
+    }
     if (j.is_string()) {
         std::string name = j.get<std::string>();
         auto m = MaterialLibrary::Global().Find(name);
@@ -51,7 +54,10 @@ bool FieldCodec<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& v, c
     if (j.is_object()) {
         std::string error;
         auto m = MaterialLibrary::ParseMaterial("inline", j, error);
-        if (!m) { c.Error(error); return false; }
+        if (!m) {
+            c.Error(error);
+            return false;
+        }
         v = m;
         return true;
     }

@@ -37,7 +37,8 @@ bool MaterialLibrary::ParseColor(const nlohmann::json& j, Rgba& out) {
     return true;
 }
 
-std::shared_ptr<Material> MaterialLibrary::ParseMaterial(std::string_view name, const nlohmann::json& j, std::string& error) {
+std::shared_ptr<Material> MaterialLibrary::ParseMaterial(std::string_view name, const nlohmann::json& j,
+                                                         std::string& error) {
     if (!j.is_object()) {
         error = std::string(name) + ": expected an object with \"color\", \"emission\", \"transparent\"";
         return nullptr;

@@ -23,7 +23,10 @@ struct Builder {
         return static_cast<uint32_t>(mesh.vertices.size() - 1);
     }
     void Tri(uint32_t a, uint32_t b, uint32_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
-    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { Tri(a, b, c); Tri(a, c, d); }
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        Tri(a, b, c);
+        Tri(a, c, d);
+    }
 
     // A flat face: centre, two half-axes, normal.
     void Face(Vec3 c, Vec3 u, Vec3 v, Vec3 n) {
@@ -43,7 +46,9 @@ struct Builder {
 
     // A surface of revolution about y: rings of (radius as a fraction of rx/rz, y, radial and
     // vertical parts of the normal before the radial part is divided by rx/rz).
-    struct Ring { float r, y, nr, ny; };
+    struct Ring {
+        float r, y, nr, ny;
+    };
     void Revolve(const std::vector<Ring>& rings, float rx, float rz) {
         uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
         for (size_t i = 0; i < rings.size(); ++i)
@@ -53,7 +58,9 @@ struct Builder {
                 Vec3 p{cx * rings[i].r * rx, rings[i].y, sz * rings[i].r * rz};
                 // Ellipse normals: divide the radial part by the radii.
                 Vec3 n{cx * rings[i].nr / std::max(rx, 1e-4f), rings[i].ny, sz * rings[i].nr / std::max(rz, 1e-4f)};
-                Vertex(p, n.Normalized(), {static_cast<float>(s) / kSegments, static_cast<float>(i) / static_cast<float>(rings.size() - 1)});
+                Vertex(
+                    p, n.Normalized(),
+                    {static_cast<float>(s) / kSegments, static_cast<float>(i) / static_cast<float>(rings.size() - 1)});
             }
         uint32_t row = kSegments + 1;
         for (uint32_t i = 0; i + 1 < rings.size(); ++i)
@@ -67,7 +74,8 @@ struct Builder {
         uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
         for (int s = 0; s <= kSegments; ++s) {
             float a = 2 * Mathf::PI * static_cast<float>(s) / kSegments;
-            Vertex({std::cos(a) * rx, y, std::sin(a) * rz}, {0, ny, 0}, {0.5f + 0.5f * std::cos(a), 0.5f - 0.5f * std::sin(a)});
+            Vertex({std::cos(a) * rx, y, std::sin(a) * rz}, {0, ny, 0},
+                   {0.5f + 0.5f * std::cos(a), 0.5f - 0.5f * std::sin(a)});
         }
         for (uint32_t s = 0; s < static_cast<uint32_t>(kSegments); ++s) Tri(c, first + s, first + s + 1);
     }
@@ -88,11 +96,13 @@ struct Builder {
         std::vector<Ring> rings;
         for (int i = 0; i <= kRings / 2; ++i) {  // bottom cap, from the pole up
             float t = Mathf::PI * 0.5f * static_cast<float>(i) / (kRings / 2);
-            rings.push_back({std::sin(t) * r / std::max(h.x, 1e-4f), -half - std::cos(t) * r, std::sin(t) * r, -std::cos(t)});
+            rings.push_back(
+                {std::sin(t) * r / std::max(h.x, 1e-4f), -half - std::cos(t) * r, std::sin(t) * r, -std::cos(t)});
         }
         for (int i = 0; i <= kRings / 2; ++i) {  // top cap, from the equator up
             float t = Mathf::PI * 0.5f * static_cast<float>(i) / (kRings / 2);
-            rings.push_back({std::cos(t) * r / std::max(h.x, 1e-4f), half + std::sin(t) * r, std::cos(t) * r, std::sin(t)});
+            rings.push_back(
+                {std::cos(t) * r / std::max(h.x, 1e-4f), half + std::sin(t) * r, std::cos(t) * r, std::sin(t)});
         }
         Revolve(rings, h.x, h.z);
     }
@@ -117,7 +127,8 @@ uint64_t Mesh::NextId() {
 }
 
 bool Mesh::IsShape(const std::string& s) {
-    return s == "box" || s == "sphere" || s == "capsule" || s == "cylinder" || s == "cone" || s == "plane" || s == "quad";
+    return s == "box" || s == "sphere" || s == "capsule" || s == "cylinder" || s == "cone" || s == "plane" ||
+           s == "quad";
 }
 
 void Mesh::AddPart(const MeshPart& part) {
@@ -142,7 +153,10 @@ void Mesh::Finish() {
         Vec3 cross = Vec3::Cross(b.position - a.position, c.position - a.position);
         if (Vec3::Dot(cross, a.normal + b.normal + c.normal) > 0) std::swap(indices[i + 1], indices[i + 2]);
     }
-    if (vertices.empty()) { min_ = max_ = {}; return; }
+    if (vertices.empty()) {
+        min_ = max_ = {};
+        return;
+    }
     min_ = max_ = vertices[0].position;
     for (auto& v : vertices) {
         min_ = {std::min(min_.x, v.position.x), std::min(min_.y, v.position.y), std::min(min_.z, v.position.z)};
@@ -155,8 +169,8 @@ std::shared_ptr<Mesh> Mesh::Get(const std::vector<MeshPart>& parts) {
     std::string key;
     for (auto& p : parts)
         key += fmt::format("{}:{},{},{}:{},{},{}:{},{},{}:{},{},{},{};", p.shape, p.size.x, p.size.y, p.size.z,
-                           p.center.x, p.center.y, p.center.z, p.rotation.x, p.rotation.y, p.rotation.z,
-                           p.color.r, p.color.g, p.color.b, p.color.a);
+                           p.center.x, p.center.y, p.center.z, p.rotation.x, p.rotation.y, p.rotation.z, p.color.r,
+                           p.color.g, p.color.b, p.color.a);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     auto mesh = std::make_shared<Mesh>();

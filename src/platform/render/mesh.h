@@ -24,9 +24,9 @@ struct MeshVertex {
 struct MeshPart {
     /// "box", "sphere", "capsule", "cylinder", "cone", "plane" or "quad".
     std::string shape = "box";
-    Vec3 size{1, 1, 1};    ///< extent of the bounding box in metres
-    Vec3 center{};         ///< offset of the part in metres
-    Vec3 rotation{};       ///< Euler angles in degrees
+    Vec3 size{1, 1, 1};  ///< extent of the bounding box in metres
+    Vec3 center{};       ///< offset of the part in metres
+    Vec3 rotation{};     ///< Euler angles in degrees
     Rgba color = Rgba::White();
 };
 

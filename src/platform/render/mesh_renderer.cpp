@@ -33,14 +33,18 @@ bool FieldCodec<MeshPart>::Read(MeshPart& v, const Json& j, LoadContext& c) {
         if (key == "shape") {
             ok = FieldCodec<std::string>::Read(p.shape, value, c) && ok;
             if (ok && !Mesh::IsShape(p.shape)) {
-                c.Error("unknown shape \"" + p.shape + "\" (expected box, sphere, capsule, cylinder, cone, plane or quad)");
+                c.Error("unknown shape \"" + p.shape +
+                        "\" (expected box, sphere, capsule, cylinder, cone, plane or quad)");
                 ok = false;
             }
         } else if (key == "size") ok = FieldCodec<Vec3>::Read(p.size, value, c) && ok;
         else if (key == "center") ok = FieldCodec<Vec3>::Read(p.center, value, c) && ok;
         else if (key == "rotation") ok = FieldCodec<Vec3>::Read(p.rotation, value, c) && ok;
         else if (key == "color") ok = FieldCodec<Rgba>::Read(p.color, value, c) && ok;
-        else { c.Error("unknown field"); ok = false; }
+        else {
+            c.Error("unknown field");
+            ok = false;
+        }
         c.PopPath();
     }
     if (ok) v = p;
@@ -48,6 +52,9 @@ bool FieldCodec<MeshPart>::Read(MeshPart& v, const Json& j, LoadContext& c) {
 }
 
 Json FieldCodec<MeshPart>::Write(const MeshPart& v) {
-    return {{"shape", v.shape}, {"size", FieldCodec<Vec3>::Write(v.size)}, {"center", FieldCodec<Vec3>::Write(v.center)},
-            {"rotation", FieldCodec<Vec3>::Write(v.rotation)}, {"color", FieldCodec<Rgba>::Write(v.color)}};
+    return {{"shape", v.shape},
+            {"size", FieldCodec<Vec3>::Write(v.size)},
+            {"center", FieldCodec<Vec3>::Write(v.center)},
+            {"rotation", FieldCodec<Vec3>::Write(v.rotation)},
+            {"color", FieldCodec<Rgba>::Write(v.color)}};
 }

@@ -41,7 +41,8 @@ void ParticleSystem::Stop() { playing_ = false; }
 
 void ParticleSystem::Emit(int count) {
     Vec3 origin = transform().position();
-    Vec3 axis = transform().TransformDirection(emitDirection.Normalized().SqrLength() > 0 ? emitDirection.Normalized() : Vec3::Up());
+    Vec3 axis = transform().TransformDirection(emitDirection.Normalized().SqrLength() > 0 ? emitDirection.Normalized()
+                                                                                          : Vec3::Up());
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Particle p;
         Vec3 dir = RandomDirection(axis, spreadAngle);
@@ -77,8 +78,9 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
         p.rotation += p.spin * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles_.end());
     if (!playing_) return;
 
     time_ += dt;
@@ -88,7 +90,10 @@ void ParticleSystem::Simulate(float dt) {
         float cycleEnd = std::min(time_, cycle);
         while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= cycleEnd) Emit(bursts[nextBurst_++].count);
         if (time_ < cycle) break;
-        if (!looping) { playing_ = false; break; }
+        if (!looping) {
+            playing_ = false;
+            break;
+        }
         time_ -= cycle;
         nextBurst_ = 0;
     }

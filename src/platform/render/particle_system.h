@@ -27,35 +27,35 @@ public:
         int count = 10;
     };
     struct Particle {
-        Vec3 position, velocity;  ///< metres, metres per second
+        Vec3 position, velocity;      ///< metres, metres per second
         float age = 0, lifetime = 1;  ///< seconds
-        float size = 1;           ///< metres
-        float rotation = 0;       ///< degrees about the view axis
-        float spin = 0;           ///< degrees per second
+        float size = 1;               ///< metres
+        float rotation = 0;           ///< degrees about the view axis
+        float spin = 0;               ///< degrees per second
         Rgba color;
     };
 
-    float duration = 1;           ///< length of one emission cycle, seconds
-    bool looping = false;         ///< start a new cycle after each one
-    bool playOnAwake = true;      ///< play when the object becomes active
-    float startLifetime = 0.8f;   ///< seconds
-    float startSpeed = 3;         ///< metres per second
-    float startSize = 0.3f;       ///< metres
+    float duration = 1;               ///< length of one emission cycle, seconds
+    bool looping = false;             ///< start a new cycle after each one
+    bool playOnAwake = true;          ///< play when the object becomes active
+    float startLifetime = 0.8f;       ///< seconds
+    float startSpeed = 3;             ///< metres per second
+    float startSize = 0.3f;           ///< metres
     Rgba startColor = Rgba::White();  ///< colour of newly emitted particles
-    float variation = 0.3f;       ///< 0..1: lifetime, speed and size vary down by up to this fraction
-    float gravityModifier = 0;    ///< multiples of 9.81 m/s² downwards
-    float drag = 0;               ///< fraction of speed lost per second
-    float rateOverTime = 0;       ///< particles per second while playing
-    std::vector<Burst> bursts;    ///< timed bursts of each cycle
-    Vec3 emitDirection{0, 1, 0};  ///< local direction of emission
-    float spreadAngle = 30;       ///< half angle of the emission cone, degrees (180: every way)
-    float shapeRadius = 0.1f;     ///< particles start within this distance of the centre, metres
-    float endSize = 1;            ///< size multiplier reached at the end of a particle's life
-    bool fadeOut = true;          ///< alpha falls to 0 over a particle's life
-    float spinSpeed = 0;          ///< largest spin, degrees per second, random sign
+    float variation = 0.3f;           ///< 0..1: lifetime, speed and size vary down by up to this fraction
+    float gravityModifier = 0;        ///< multiples of 9.81 m/s² downwards
+    float drag = 0;                   ///< fraction of speed lost per second
+    float rateOverTime = 0;           ///< particles per second while playing
+    std::vector<Burst> bursts;        ///< timed bursts of each cycle
+    Vec3 emitDirection{0, 1, 0};      ///< local direction of emission
+    float spreadAngle = 30;           ///< half angle of the emission cone, degrees (180: every way)
+    float shapeRadius = 0.1f;         ///< particles start within this distance of the centre, metres
+    float endSize = 1;                ///< size multiplier reached at the end of a particle's life
+    bool fadeOut = true;              ///< alpha falls to 0 over a particle's life
+    float spinSpeed = 0;              ///< largest spin, degrees per second, random sign
     int maxParticles = 300;
     std::string spriteName = "dust";  ///< SpriteLibrary name
-    bool destroyWhenDone = false; ///< destroy the object once stopped and empty
+    bool destroyWhenDone = false;     ///< destroy the object once stopped and empty
 
     /// Starts (or restarts) emission from the beginning of a cycle.
     void Play();

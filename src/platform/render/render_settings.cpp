@@ -13,7 +13,10 @@ void RenderSettings::Reset() {
 }
 
 bool RenderSettings::Apply(const nlohmann::json& s, std::string& error) {
-    if (!s.is_object()) { error = "settings: expected an object"; return false; }
+    if (!s.is_object()) {
+        error = "settings: expected an object";
+        return false;
+    }
     Rgba ambient = ambientLight, fc = fogColor;
     bool on = fog;
     float start = fogStartDistance, end = fogEndDistance;
@@ -26,12 +29,18 @@ bool RenderSettings::Apply(const nlohmann::json& s, std::string& error) {
         return false;
     }
     if (s.contains("fog")) {
-        if (!s["fog"].is_boolean()) { error = "settings.fog: expected true or false"; return false; }
+        if (!s["fog"].is_boolean()) {
+            error = "settings.fog: expected true or false";
+            return false;
+        }
         on = s["fog"].get<bool>();
     }
     for (auto [key, target] : {std::pair{"fogStartDistance", &start}, std::pair{"fogEndDistance", &end}}) {
         if (!s.contains(key)) continue;
-        if (!s[key].is_number()) { error = std::string("settings.") + key + ": expected a number"; return false; }
+        if (!s[key].is_number()) {
+            error = std::string("settings.") + key + ": expected a number";
+            return false;
+        }
         *target = s[key].get<float>();
     }
     ambientLight = ambient;

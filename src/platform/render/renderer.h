@@ -17,7 +17,10 @@ public:
     /// The assigned material, shared with whoever else holds it; no copy is made.
     const std::shared_ptr<Material>& sharedMaterial() const { return instance_ ? instance_ : materialAsset; }
     /// Assigns a (shared) material and drops this renderer's private copy, if any.
-    void SetSharedMaterial(std::shared_ptr<Material> m) { materialAsset = std::move(m); instance_.reset(); }
+    void SetSharedMaterial(std::shared_ptr<Material> m) {
+        materialAsset = std::move(m);
+        instance_.reset();
+    }
     void SetMaterial(std::shared_ptr<Material> m) { SetSharedMaterial(std::move(m)); }
     /// This renderer's own copy of its material, made on the first call.
     const std::shared_ptr<Material>& material();

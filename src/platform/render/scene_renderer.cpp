@@ -89,12 +89,15 @@ struct SceneRenderer::Impl {
         glGenBuffers(1, &g.ibo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)),
+                     m.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                     m.indices.data(), GL_STATIC_DRAW);
         const GLsizei stride = sizeof(MeshVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
@@ -117,18 +120,25 @@ struct SceneRenderer::Impl {
         size_t base = static_cast<size_t>(first) * sizeof(MeshInstance);
         for (GLuint i = 0; i < 4; ++i)
             glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * i));
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(MeshInstance, emission)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(MeshInstance, emission)));
     }
     void PointSpriteInstances(uint32_t first) {
         glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceVbo);
         const GLsizei stride = sizeof(SpriteInstance);
         size_t base = static_cast<size_t>(first) * sizeof(SpriteInstance);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(SpriteInstance, center)));
-        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(SpriteInstance, axisX)));
-        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(SpriteInstance, axisY)));
-        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(SpriteInstance, color)));
-        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(SpriteInstance, uv)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(SpriteInstance, center)));
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(SpriteInstance, axisX)));
+        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(SpriteInstance, axisY)));
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(SpriteInstance, color)));
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(SpriteInstance, uv)));
     }
 
     float Depth(Vec3 p) const { return Vec3::Dot(p - camPos, camForward); }
@@ -158,7 +168,8 @@ struct SceneRenderer::Impl {
                         if (inst.color.a <= 0) continue;
                         Vec3 center = m.TransformPoint((mesh->boundsMin() + mesh->boundsMax()) * 0.5f);
                         blendedMeshes.push_back(inst);
-                        blended.push_back({Depth(center), false, mesh, static_cast<uint32_t>(blendedMeshes.size() - 1)});
+                        blended.push_back(
+                            {Depth(center), false, mesh, static_cast<uint32_t>(blendedMeshes.size() - 1)});
                     } else {
                         opaque.push_back({mesh, inst});
                     }
@@ -307,11 +318,13 @@ void SceneRenderer::Impl::DrawScene(World& world, Camera& cam, int w, int h) {
     }
 
     // Opaque: sorted by mesh so each mesh is one instanced draw.
-    std::stable_sort(opaque.begin(), opaque.end(), [](const OpaqueItem& a, const OpaqueItem& b) { return a.mesh->id() < b.mesh->id(); });
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const OpaqueItem& a, const OpaqueItem& b) { return a.mesh->id() < b.mesh->id(); });
     meshUpload.clear();
     for (auto& o : opaque) meshUpload.push_back(o.instance);
     // Blended: back to front; consecutive items of one mesh or texture form one run.
-    std::stable_sort(blended.begin(), blended.end(), [](const BlendedItem& a, const BlendedItem& b) { return a.depth > b.depth; });
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const BlendedItem& a, const BlendedItem& b) { return a.depth > b.depth; });
     spriteUpload.clear();
     runs.clear();
     for (const BlendedItem& b : blended) {
@@ -326,14 +339,15 @@ void SceneRenderer::Impl::DrawScene(World& world, Camera& cam, int w, int h) {
         if (!runs.empty() && runs.back().sprite == b.sprite && runs.back().resource == b.resource &&
             runs.back().first + runs.back().count == slot)
             runs.back().count++;
-        else
-            runs.push_back({b.sprite, b.resource, slot, 1});
+        else runs.push_back({b.sprite, b.resource, slot, 1});
     }
 
     glBindBuffer(GL_ARRAY_BUFFER, meshInstanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshUpload.size() * sizeof(MeshInstance)), meshUpload.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshUpload.size() * sizeof(MeshInstance)), meshUpload.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteUpload.size() * sizeof(SpriteInstance)), spriteUpload.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteUpload.size() * sizeof(SpriteInstance)),
+                 spriteUpload.data(), GL_STREAM_DRAW);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -419,16 +433,20 @@ void SceneRenderer::Render(World& world, Camera* camera, int width, int height, 
     }
 }
 
-std::shared_ptr<Image> SceneRenderer::RenderToImage(World& world, Camera* camera, int width, int height, const UiDrawList* ui,
-                                                    std::string& error) {
+std::shared_ptr<Image> SceneRenderer::RenderToImage(World& world, Camera* camera, int width, int height,
+                                                    const UiDrawList* ui, std::string& error) {
     Impl& r = *impl_;
-    if (!r.ready) { error = "the renderer is not initialised"; return nullptr; }
+    if (!r.ready) {
+        error = "the renderer is not initialised";
+        return nullptr;
+    }
     GLint maxSize = 0, maxViewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
     int limit = std::min<int>(maxSize, std::min(maxViewport[0], maxViewport[1]));
     if (width <= 0 || height <= 0 || width > limit || height > limit) {
-        error = "off-screen size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 1.." + std::to_string(limit);
+        error = "off-screen size " + std::to_string(width) + " x " + std::to_string(height) + " is outside 1.." +
+                std::to_string(limit);
         return nullptr;
     }
     if (!r.fbo || r.fboW != width || r.fboH != height) {

@@ -17,9 +17,9 @@ class Camera;
 class World;
 
 struct RenderStats {
-    int drawCalls = 0;      ///< GL draw calls of the last frame
-    int opaque = 0;         ///< opaque mesh renderers drawn
-    int blended = 0;        ///< blended meshes, sprites and particles drawn
+    int drawCalls = 0;  ///< GL draw calls of the last frame
+    int opaque = 0;     ///< opaque mesh renderers drawn
+    int blended = 0;    ///< blended meshes, sprites and particles drawn
     int uiTriangles = 0;
 };
 
@@ -41,8 +41,8 @@ public:
     void Render(World& world, Camera* camera, int width, int height, const UiDrawList* ui = nullptr);
     /// Draws into a new off-screen image of any size (row 0 at the top); null with `error`
     /// when the size is beyond what the GPU allows.
-    std::shared_ptr<Image> RenderToImage(World& world, Camera* camera, int width, int height,
-                                         const UiDrawList* ui, std::string& error);
+    std::shared_ptr<Image> RenderToImage(World& world, Camera* camera, int width, int height, const UiDrawList* ui,
+                                         std::string& error);
 
     const RenderStats& stats() const;
 

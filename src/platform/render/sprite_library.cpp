@@ -17,7 +17,8 @@ public:
         float aa = 1.5f / static_cast<float>(n_) + soft;
         for (int y = 0; y < n_; ++y)
             for (int x = 0; x < n_; ++x) {
-                Vec2 p{(static_cast<float>(x) + 0.5f) / static_cast<float>(n_), (static_cast<float>(y) + 0.5f) / static_cast<float>(n_)};
+                Vec2 p{(static_cast<float>(x) + 0.5f) / static_cast<float>(n_),
+                       (static_cast<float>(y) + 0.5f) / static_cast<float>(n_)};
                 float cover = Mathf::Clamp01(0.5f - sdf(p) / aa);
                 if (cover > 0) Over(px_[static_cast<size_t>(y * n_ + x)], c, cover);
             }
@@ -76,7 +77,7 @@ SpriteLibrary& SpriteLibrary::Get() {
 }
 
 const std::vector<std::string>& SpriteLibrary::Names() {
-    static const std::vector<std::string> names = {"square", "circle", "dust", "sparkle", "ring",
+    static const std::vector<std::string> names = {"square",    "circle",       "dust",         "sparkle",    "ring",
                                                    "emoji_sad", "emoji_defeat", "emoji_attack", "emoji_happy"};
     return names;
 }
@@ -103,19 +104,30 @@ std::shared_ptr<Image> SpriteLibrary::Paint(std::string_view name, int size) {
         cv.Fill(star, Rgba::White());
     } else if (name == "ring") {
         cv.Fill([](Vec2 p) { return std::fabs((p - Vec2{0.5f, 0.5f}).Length() - 0.43f) - 0.04f; }, Rgba::White());
-        cv.Fill([](Vec2 p) { return std::fabs((p - Vec2{0.5f, 0.5f}).Length() - 0.43f) - 0.02f; }, Rgba::White(), 0.05f);
+        cv.Fill(
+            [](Vec2 p) {
+                return std::fabs((p - Vec2{0.5f, 0.5f}).Length() - 0.43f) - 0.02f;
+            },
+            Rgba::White(), 0.05f);
     } else if (name == "emoji_happy") {
         Face(cv, {1, 0.82f, 0.2f, 1});
         cv.Fill([=](Vec2 p) { return Arc(p, {0.36f, 0.43f}, 0.07f, -pi, 0, 0.03f); }, kInk);
         cv.Fill([=](Vec2 p) { return Arc(p, {0.64f, 0.43f}, 0.07f, -pi, 0, 0.03f); }, kInk);
         cv.Fill([=](Vec2 p) { return std::max(Circle(p, {0.5f, 0.56f}, 0.22f), 0.56f - p.y); }, kInk);
-        cv.Fill([=](Vec2 p) { return std::max(Circle(p, {0.5f, 0.62f}, 0.12f), 0.7f - p.y); }, Rgba{0.95f, 0.4f, 0.4f, 1});
+        cv.Fill(
+            [=](Vec2 p) {
+                return std::max(Circle(p, {0.5f, 0.62f}, 0.12f), 0.7f - p.y);
+            },
+            Rgba{0.95f, 0.4f, 0.4f, 1});
     } else if (name == "emoji_sad") {
         Face(cv, {1, 0.82f, 0.2f, 1});
         DotEyes(cv, 0.44f);
         cv.Fill([=](Vec2 p) { return Arc(p, {0.5f, 0.82f}, 0.17f, -pi * 0.8f, -pi * 0.2f, 0.03f); }, kInk);
-        cv.Fill([](Vec2 p) { return std::min(Circle(p, {0.34f, 0.6f}, 0.045f), Segment(p, {0.34f, 0.52f}, {0.34f, 0.58f}, 0.01f)); },
-                Rgba{0.3f, 0.6f, 1, 1});
+        cv.Fill(
+            [](Vec2 p) {
+                return std::min(Circle(p, {0.34f, 0.6f}, 0.045f), Segment(p, {0.34f, 0.52f}, {0.34f, 0.58f}, 0.01f));
+            },
+            Rgba{0.3f, 0.6f, 1, 1});
     } else if (name == "emoji_defeat") {
         Face(cv, {0.75f, 0.85f, 0.45f, 1});
         for (float cx : {0.36f, 0.64f}) {

@@ -21,7 +21,10 @@ public:
 
     /// The sprite drawn (from `spriteName` unless set by code; null draws nothing).
     const std::shared_ptr<Sprite>& sprite();
-    void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); custom_ = sprite_ != nullptr; }
+    void SetSprite(std::shared_ptr<Sprite> s) {
+        sprite_ = std::move(s);
+        custom_ = sprite_ != nullptr;
+    }
 
 private:
     std::shared_ptr<Sprite> sprite_;

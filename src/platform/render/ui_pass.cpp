@@ -45,7 +45,8 @@ int UiPass::Draw(const UiDrawList& list, int width, int height, TextureCache& te
     const uint32_t vertexCount = static_cast<uint32_t>(list.vertices.size());
     for (uint32_t index : list.indices)
         if (index >= vertexCount) {
-            Log::Warningf("UI draw list: index {} past its {} vertices; the UI is not drawn this frame", index, vertexCount);
+            Log::Warningf("UI draw list: index {} past its {} vertices; the UI is not drawn this frame", index,
+                          vertexCount);
             return 0;
         }
     program_.Use();
@@ -54,9 +55,11 @@ int UiPass::Draw(const UiDrawList& list, int width, int height, TextureCache& te
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)), list.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
 
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -72,8 +75,8 @@ int UiPass::Draw(const UiDrawList& list, int width, int height, TextureCache& te
         uint32_t first = c.firstIndex, count = c.indexCount;
         size_t j = i + 1;
         // Neighbours that sample the same image the same way and continue the index range.
-        while (j < list.commands.size() && list.commands[j].image == c.image && list.commands[j].alphaFromRed == c.alphaFromRed &&
-               list.commands[j].firstIndex == first + count) {
+        while (j < list.commands.size() && list.commands[j].image == c.image &&
+               list.commands[j].alphaFromRed == c.alphaFromRed && list.commands[j].firstIndex == first + count) {
             count += list.commands[j].indexCount;
             ++j;
         }

@@ -32,7 +32,8 @@ bool Window::Open(const Options& o, std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        window_ =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
         if (!window_) {
             tried += std::string(" window: ") + SDL_GetError();
             continue;
@@ -71,7 +72,10 @@ void Window::UpdateSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     SDL_GL_GetDrawableSize(window_, &pixelsW_, &pixelsH_);
-    if (pixelsW_ <= 0 || pixelsH_ <= 0) { pixelsW_ = w; pixelsH_ = h; }
+    if (pixelsW_ <= 0 || pixelsH_ <= 0) {
+        pixelsW_ = w;
+        pixelsH_ = h;
+    }
     pump_.SetWindowSize(w, h, pixelsW_, pixelsH_);
 }
 
@@ -100,17 +104,33 @@ bool Window::PollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        quit_ = true;
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; pump_.ReleaseAll(); break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimised_ = true;
+                        pump_.ReleaseAll();
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; UpdateSize(); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; pump_.ReleaseAll(); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimised_ = false;
+                        UpdateSize();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        unfocused_ = true;
+                        pump_.ReleaseAll();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        unfocused_ = false;
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSize();
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:

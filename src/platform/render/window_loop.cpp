@@ -9,7 +9,8 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/render/window.h"
 
-void RunWindowLoop(Window& window, World& world, SceneRenderer& renderer, InputSystem& input, const WindowLoopHooks& hooks) {
+void RunWindowLoop(Window& window, World& world, SceneRenderer& renderer, InputSystem& input,
+                   const WindowLoopHooks& hooks) {
     input.SetSource(&window.input());
     double last = Window::Seconds();
     while (window.PollEvents()) {

@@ -4,16 +4,15 @@
 #include "platform/services/instant_ad_service.h"
 #include "platform/services/no_ad_service.h"
 
-std::unique_ptr<AdService> MakeAdService(std::string_view kind,
-                                         const std::optional<std::filesystem::path>& dataDir) {
-  std::unique_ptr<AdService> service;
-  if (kind == "instant") {
-    service = std::make_unique<InstantAdService>();
-  } else if (kind == "none") {
-    service = std::make_unique<NoAdService>();
-  } else {
-    return nullptr;
-  }
-  if (dataDir) service->SetAnalyticsLog(AnalyticsLog::InDataDir(*dataDir));
-  return service;
+std::unique_ptr<AdService> MakeAdService(std::string_view kind, const std::optional<std::filesystem::path>& dataDir) {
+    std::unique_ptr<AdService> service;
+    if (kind == "instant") {
+        service = std::make_unique<InstantAdService>();
+    } else if (kind == "none") {
+        service = std::make_unique<NoAdService>();
+    } else {
+        return nullptr;
+    }
+    if (dataDir) service->SetAnalyticsLog(AnalyticsLog::InDataDir(*dataDir));
+    return service;
 }

@@ -13,5 +13,5 @@
 /// analytics reports to `dataDir`/analytics.jsonl.
 /// The "simulated" service (a full-screen placeholder advert with a countdown) needs the user
 /// interface, so the UI layer adds that name on top of this function.
-std::unique_ptr<AdService> MakeAdService(
-    std::string_view kind, const std::optional<std::filesystem::path>& dataDir = std::nullopt);
+std::unique_ptr<AdService> MakeAdService(std::string_view kind,
+                                         const std::optional<std::filesystem::path>& dataDir = std::nullopt);

@@ -8,34 +8,34 @@
 #include "platform/services/service_observer.h"
 
 class Haptics {
- public:
-  /// The length of a request that does not give one: a short tap.
-  static constexpr float kDefaultPulseSeconds = 0.1f;
-  /// The longest request, so that no value can leave the motor running.
-  static constexpr float kMaxSeconds = 5.0f;
+public:
+    /// The length of a request that does not give one: a short tap.
+    static constexpr float kDefaultPulseSeconds = 0.1f;
+    /// The longest request, so that no value can leave the motor running.
+    static constexpr float kMaxSeconds = 5.0f;
 
-  virtual ~Haptics();
+    virtual ~Haptics();
 
-  /// Requests one vibration. `intensity` 0..1 is its strength; `sharpness` 0..1 its
-  /// character, from a soft low rumble (0) to a crisp high buzz (1); `seconds` 0..kMaxSeconds
-  /// its length. Values out of range are clamped, NaN counts as 0. Reported as "Vibrate"
-  /// {intensity, sharpness, seconds} with the clamped values, whether or not a device plays it.
-  void Vibrate(float intensity, float sharpness, float seconds = kDefaultPulseSeconds);
+    /// Requests one vibration. `intensity` 0..1 is its strength; `sharpness` 0..1 its
+    /// character, from a soft low rumble (0) to a crisp high buzz (1); `seconds` 0..kMaxSeconds
+    /// its length. Values out of range are clamped, NaN counts as 0. Reported as "Vibrate"
+    /// {intensity, sharpness, seconds} with the clamped values, whether or not a device plays it.
+    void Vibrate(float intensity, float sharpness, float seconds = kDefaultPulseSeconds);
 
-  /// Whether a device plays the requests.
-  virtual bool IsAvailable() const = 0;
+    /// Whether a device plays the requests.
+    virtual bool IsAvailable() const = 0;
 
-  /// Receives every request; pass nullptr to remove.
-  void SetObserver(ServiceObserver observer);
+    /// Receives every request; pass nullptr to remove.
+    void SetObserver(ServiceObserver observer);
 
- protected:
-  Haptics();
-  Haptics(const Haptics&) = delete;
-  Haptics& operator=(const Haptics&) = delete;
+protected:
+    Haptics();
+    Haptics(const Haptics&) = delete;
+    Haptics& operator=(const Haptics&) = delete;
 
-  /// Plays a request whose values are already in range.
-  virtual void DoVibrate(float intensity, float sharpness, float seconds) = 0;
+    /// Plays a request whose values are already in range.
+    virtual void DoVibrate(float intensity, float sharpness, float seconds) = 0;
 
- private:
-  ServiceObserver observer_;
+private:
+    ServiceObserver observer_;
 };

@@ -5,8 +5,8 @@
 #include "platform/services/ad_service.h"
 
 class NoAdService final : public AdService {
- protected:
-  void DoShowInterstitial(ClosedCallback onClosed, float delay, bool force) override;
-  bool DoIsRewardedVideoAvailable() override;
-  void DoShowRewardedVideo(RewardCallback onClosed) override;
+protected:
+    void DoShowInterstitial(ClosedCallback onClosed, float delay, bool force) override;
+    bool DoIsRewardedVideoAvailable() override;
+    void DoShowRewardedVideo(RewardCallback onClosed) override;
 };

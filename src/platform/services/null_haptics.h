@@ -4,9 +4,9 @@
 #include "platform/services/haptics.h"
 
 class NullHaptics final : public Haptics {
- public:
-  bool IsAvailable() const override { return false; }
+public:
+    bool IsAvailable() const override { return false; }
 
- protected:
-  void DoVibrate(float /*intensity*/, float /*sharpness*/, float /*seconds*/) override {}
+protected:
+    void DoVibrate(float /*intensity*/, float /*sharpness*/, float /*seconds*/) override {}
 };

@@ -13,5 +13,4 @@ std::filesystem::path DefaultDataDir();
 /// only when it is an absolute path (relative values are ignored, as the XDG base directory
 /// rules ask); `home` is $HOME. With neither usable the folder is "boardbrawl" under the
 /// working directory.
-std::filesystem::path ResolveDataDir(std::optional<std::string_view> xdgDataHome,
-                                     std::optional<std::string_view> home);
+std::filesystem::path ResolveDataDir(std::optional<std::string_view> xdgDataHome, std::optional<std::string_view> home);

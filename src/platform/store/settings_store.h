@@ -24,59 +24,58 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class SettingsStore {
- public:
-  /// Opens (or creates) `dataDir`/settings.db, creating the folder when missing.
-  /// A file that SQLite reaches but cannot use as a store (not a database, corrupt, a table
-  /// of another shape) is renamed to settings.db.corrupt-<UTC time>, with its -wal and -shm,
-  /// a warning names both paths, and a fresh file takes its place. When the folder or file
-  /// cannot be opened at all (permissions, locked by another process, I/O error) the file is
-  /// left as it is and the store lives in memory for this run, with a warning.
-  /// Never returns nullptr.
-  static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dataDir);
-  /// A store that lives in memory only (tests, and the fallback above).
-  static std::unique_ptr<SettingsStore> OpenInMemory();
+public:
+    /// Opens (or creates) `dataDir`/settings.db, creating the folder when missing.
+    /// A file that SQLite reaches but cannot use as a store (not a database, corrupt, a table
+    /// of another shape) is renamed to settings.db.corrupt-<UTC time>, with its -wal and -shm,
+    /// a warning names both paths, and a fresh file takes its place. When the folder or file
+    /// cannot be opened at all (permissions, locked by another process, I/O error) the file is
+    /// left as it is and the store lives in memory for this run, with a warning.
+    /// Never returns nullptr.
+    static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dataDir);
+    /// A store that lives in memory only (tests, and the fallback above).
+    static std::unique_ptr<SettingsStore> OpenInMemory();
 
-  /// The file name inside the data folder.
-  static constexpr std::string_view kFileName = "settings.db";
+    /// The file name inside the data folder.
+    static constexpr std::string_view kFileName = "settings.db";
 
-  ~SettingsStore();
-  SettingsStore(const SettingsStore&) = delete;
-  SettingsStore& operator=(const SettingsStore&) = delete;
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
-  /// The int under `key`, or `defaultValue` when the key is absent or holds a string.
-  int GetInt(std::string_view key, int defaultValue = 0) const;
-  /// Stores `value` under `key`, replacing whatever the key held.
-  void SetInt(std::string_view key, int value);
-  /// The string under `key`, or `defaultValue` when the key is absent or holds an int.
-  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
-  /// Stores `value` under `key` (any bytes, embedded NULs included), replacing what it held.
-  void SetString(std::string_view key, std::string_view value);
-  /// Whether `key` holds a value of either type.
-  bool HasKey(std::string_view key) const;
-  /// Removes `key`; nothing happens when it is absent.
-  void DeleteKey(std::string_view key);
-  /// Removes every key.
-  void DeleteAll();
+    /// The int under `key`, or `defaultValue` when the key is absent or holds a string.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    /// Stores `value` under `key`, replacing whatever the key held.
+    void SetInt(std::string_view key, int value);
+    /// The string under `key`, or `defaultValue` when the key is absent or holds an int.
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    /// Stores `value` under `key` (any bytes, embedded NULs included), replacing what it held.
+    void SetString(std::string_view key, std::string_view value);
+    /// Whether `key` holds a value of either type.
+    bool HasKey(std::string_view key) const;
+    /// Removes `key`; nothing happens when it is absent.
+    void DeleteKey(std::string_view key);
+    /// Removes every key.
+    void DeleteAll();
 
-  /// Whether values outlive the process (false for the in-memory store and the fallback).
-  bool IsPersistent() const { return !file_.empty(); }
-  /// The database file, empty when the store lives in memory.
-  const std::filesystem::path& File() const { return file_; }
+    /// Whether values outlive the process (false for the in-memory store and the fallback).
+    bool IsPersistent() const { return !file_.empty(); }
+    /// The database file, empty when the store lives in memory.
+    const std::filesystem::path& File() const { return file_; }
 
- private:
-  struct Statements;
-  SettingsStore(sqlite3* db, std::filesystem::path file, std::unique_ptr<Statements> statements);
+private:
+    struct Statements;
+    SettingsStore(sqlite3* db, std::filesystem::path file, std::unique_ptr<Statements> statements);
 
-  // Opens `location` (a file path, or ":memory:"), checks it, makes the table and prepares the
-  // statements. On failure returns nullptr with the SQLite result code and message.
-  static std::unique_ptr<SettingsStore> Connect(const std::string& location,
-                                                std::filesystem::path file, int& errorCode,
-                                                std::string& errorMessage);
+    // Opens `location` (a file path, or ":memory:"), checks it, makes the table and prepares the
+    // statements. On failure returns nullptr with the SQLite result code and message.
+    static std::unique_ptr<SettingsStore> Connect(const std::string& location, std::filesystem::path file,
+                                                  int& errorCode, std::string& errorMessage);
 
-  // Runs a prepared write statement as one transaction; a failure is logged with `what`.
-  void RunWrite(sqlite3_stmt* statement, std::string_view what, std::string_view key);
+    // Runs a prepared write statement as one transaction; a failure is logged with `what`.
+    void RunWrite(sqlite3_stmt* statement, std::string_view what, std::string_view key);
 
-  sqlite3* db_;
-  std::filesystem::path file_;
-  std::unique_ptr<Statements> statements_;
+    sqlite3* db_;
+    std::filesystem::path file_;
+    std::unique_ptr<Statements> statements_;
 };

@@ -137,12 +137,24 @@ Tween Tween::Fade(std::function<Rgba()> get, std::function<void(Rgba)> set, floa
 namespace {
 // The transform lives as long as its scene object, which the tween is tied to, so the
 // functions may hold it by pointer.
-std::function<Vec3()> GetPosition(Transform& t) { return [p = &t] { return p->position(); }; }
-std::function<void(Vec3)> SetPosition(Transform& t) { return [p = &t](Vec3 v) { p->SetPosition(v); }; }
-std::function<Vec3()> GetLocalPosition(Transform& t) { return [p = &t] { return p->localPosition(); }; }
-std::function<void(Vec3)> SetLocalPosition(Transform& t) { return [p = &t](Vec3 v) { p->SetLocalPosition(v); }; }
-std::function<Vec3()> GetLocalScale(Transform& t) { return [p = &t] { return p->localScale(); }; }
-std::function<void(Vec3)> SetLocalScale(Transform& t) { return [p = &t](Vec3 v) { p->SetLocalScale(v); }; }
+std::function<Vec3()> GetPosition(Transform& t) {
+    return [p = &t] { return p->position(); };
+}
+std::function<void(Vec3)> SetPosition(Transform& t) {
+    return [p = &t](Vec3 v) { p->SetPosition(v); };
+}
+std::function<Vec3()> GetLocalPosition(Transform& t) {
+    return [p = &t] { return p->localPosition(); };
+}
+std::function<void(Vec3)> SetLocalPosition(Transform& t) {
+    return [p = &t](Vec3 v) { p->SetLocalPosition(v); };
+}
+std::function<Vec3()> GetLocalScale(Transform& t) {
+    return [p = &t] { return p->localScale(); };
+}
+std::function<void(Vec3)> SetLocalScale(Transform& t) {
+    return [p = &t](Vec3 v) { p->SetLocalScale(v); };
+}
 }  // namespace
 
 Tween Tween::Move(Transform& t, Vec3 end, float duration) {
@@ -179,8 +191,8 @@ Tween Tween::Scale(Transform& t, float uniformEnd, float duration) {
 }
 
 Tween Tween::Rotate(Transform& t, Vec3 endEuler, float duration) {
-    return Make(std::make_unique<EulerPlugin>([p = &t] { return p->rotation(); }, [p = &t](Quat q) { p->SetRotation(q); },
-                                              endEuler),
+    return Make(std::make_unique<EulerPlugin>([p = &t] { return p->rotation(); },
+                                              [p = &t](Quat q) { p->SetRotation(q); }, endEuler),
                 duration, &t.object());
 }
 Tween Tween::LocalRotate(Transform& t, Vec3 endEuler, float duration) {

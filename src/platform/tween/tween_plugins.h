@@ -94,8 +94,8 @@ private:
 class PunchPlugin final : public TweenPlugin {
 public:
     /// `vibrato` swings per second of `duration`; `elasticity` 0..1 scales the backward swings.
-    PunchPlugin(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 punch, float duration,
-                int vibrato, float elasticity);
+    PunchPlugin(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 punch, float duration, int vibrato,
+                float elasticity);
     void Startup() override { rest_ = get_(); }
     void Apply(float t, Ease ease) override;
 

@@ -195,9 +195,9 @@ bool Tweens::Render(uint32_t slot, double pos) {
 
 namespace {
 struct LoopPlace {
-    int loop;       ///< index of the loop the position falls in
-    float inLoop;   ///< seconds into that loop
-    bool done;      ///< the last loop has ended
+    int loop;      ///< index of the loop the position falls in
+    float inLoop;  ///< seconds into that loop
+    bool done;     ///< the last loop has ended
 };
 
 LoopPlace Place(const TweenCore& t, double pos) {
@@ -292,8 +292,9 @@ bool Tweens::Move(uint32_t slot, float from, float to, bool includeFrom) {
         const Core::Item& item = s.items[forward ? k : n - 1 - k];
         if (item.slot == kNoSlot) {
             if (!item.fn) continue;
-            bool fire = forward ? item.at <= to + kEps && (item.at > from + kEps || (includeFrom && item.at >= from - kEps))
-                                : item.at >= to - kEps && item.at < from - kEps;
+            bool fire = forward
+                            ? item.at <= to + kEps && (item.at > from + kEps || (includeFrom && item.at >= from - kEps))
+                            : item.at >= to - kEps && item.at < from - kEps;
             if (!fire) continue;
             item.fn();
             if (!Alive(slot, gen)) return false;
@@ -350,8 +351,7 @@ void Tweens::Kill(uint32_t slot, bool complete) {
     const uint32_t gen = t.generation;
     if (complete && !AnyTargetGone(t)) {
         // An endless tween completes at the end of the loop it is in.
-        if (t.loops < 0)
-            t.loops = t.duration > 0 ? static_cast<int>(std::floor(t.elapsed / t.duration)) + 1 : 1;
+        if (t.loops < 0) t.loops = t.duration > 0 ? static_cast<int>(std::floor(t.elapsed / t.duration)) + 1 : 1;
         t.delayLeft = 0;
         t.elapsed = t.TotalDuration();
         Render(slot, t.elapsed);

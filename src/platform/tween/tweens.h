@@ -42,19 +42,19 @@ struct TweenCore {
     uint32_t generation = 1;  ///< bumped when the tween ends; handles compare it
     bool live = false;        ///< made and not ended
     bool sequence = false;
-    bool nested = false;      ///< inside a sequence, which drives it
-    bool started = false;     ///< start value read
+    bool nested = false;   ///< inside a sequence, which drives it
+    bool started = false;  ///< start value read
     bool paused = false;
-    bool hasTarget = false;   ///< tied to `target`: ends quietly once it is gone
+    bool hasTarget = false;  ///< tied to `target`: ends quietly once it is gone
     bool completeFired = false;
     Ease ease = Ease::Default;
     LoopType loopType = LoopType::Restart;
-    int loops = 1;            ///< -1 endless
-    float duration = 0;       ///< seconds per loop
-    float delayLeft = 0;      ///< seconds before the first update
-    double elapsed = 0;       ///< seconds played, every loop counted
+    int loops = 1;        ///< -1 endless
+    float duration = 0;   ///< seconds per loop
+    float delayLeft = 0;  ///< seconds before the first update
+    double elapsed = 0;   ///< seconds played, every loop counted
     int completedLoops = 0;
-    int increments = 0;       ///< cumulative loops applied to the plugin
+    int increments = 0;  ///< cumulative loops applied to the plugin
     Ref<Object> target;
     Ref<SceneObject> targetObject;  ///< the target's scene object (itself, or a component's)
     std::unique_ptr<TweenPlugin> plugin;

@@ -15,7 +15,8 @@ void Button::OnDisable() {
 }
 
 void Button::ApplyTint() {
-    if (Graphic* g = targetGraphic.get()) g->SetTint(!interactable ? disabledColor : pressed_ ? pressedColor : normalColor);
+    if (Graphic* g = targetGraphic.get())
+        g->SetTint(!interactable ? disabledColor : pressed_ ? pressedColor : normalColor);
 }
 
 void Button::Click() {

@@ -37,7 +37,10 @@ public:
     void Click();
     /// Held down by the pointer right now (set by the UI system).
     bool pressed() const { return pressed_; }
-    void SetPressed(bool p) { pressed_ = p; ApplyTint(); }
+    void SetPressed(bool p) {
+        pressed_ = p;
+        ApplyTint();
+    }
 
 private:
     void ApplyTint();

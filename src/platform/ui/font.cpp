@@ -20,7 +20,8 @@ struct Range {
     int count;
 };
 // Printable ASCII, Latin-1, and the punctuation game texts use.
-constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 2}, {0x201C, 2}, {0x2022, 1}, {0x2026, 1}, {0x20AC, 1}};
+constexpr Range kRanges[] = {{32, 95},    {160, 96},   {0x2013, 2}, {0x2018, 2},
+                             {0x201C, 2}, {0x2022, 1}, {0x2026, 1}, {0x20AC, 1}};
 }  // namespace
 
 struct Font::Impl {
@@ -42,7 +43,10 @@ const Font* Font::Default() {
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) { error = path + ": cannot open"; return nullptr; }
+    if (!in) {
+        error = path + ": cannot open";
+        return nullptr;
+    }
     std::unique_ptr<Font> f(new Font());
     f->impl_ = std::make_unique<Impl>();
     std::vector<unsigned char>& data = f->impl_->file;
@@ -93,7 +97,10 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
             int gi = stbtt_FindGlyphIndex(&f->impl_->info, static_cast<int>(cp));
             if (gi == 0 && cp != ' ') continue;  // the font lacks it
             FontGlyph g;
-            g.x0 = pc.xoff; g.y0 = pc.yoff; g.x1 = pc.xoff2; g.y1 = pc.yoff2;
+            g.x0 = pc.xoff;
+            g.y0 = pc.yoff;
+            g.x1 = pc.xoff2;
+            g.y1 = pc.yoff2;
             g.u0 = pc.x0 / static_cast<float>(kAtlasWidth);
             g.v0 = pc.y0 / static_cast<float>(kAtlasHeight);
             g.u1 = pc.x1 / static_cast<float>(kAtlasWidth);

@@ -9,9 +9,12 @@
 int GridLayoutGroup::ColumnsFor(int count) const {
     int n = std::max(1, constraintCount);
     switch (constraint) {
-        case Constraint::FixedColumnCount: return n;
-        case Constraint::FixedRowCount: return std::max(1, (count + n - 1) / n);
-        case Constraint::Flexible: break;
+        case Constraint::FixedColumnCount:
+            return n;
+        case Constraint::FixedRowCount:
+            return std::max(1, (count + n - 1) / n);
+        case Constraint::Flexible:
+            break;
     }
     RectTransform* rt = GetComponent<RectTransform>();
     float width = (rt ? rt->size().x : 0) - paddingLeft - paddingRight;

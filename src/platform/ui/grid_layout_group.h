@@ -17,7 +17,17 @@ public:
         FixedColumnCount,  ///< `constraintCount` columns
         FixedRowCount,     ///< `constraintCount` rows
     };
-    enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    enum class Alignment {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
 
     /// Cell width and height in the parent rect's units.
     Vec2 cellSize{100, 100};

@@ -26,11 +26,13 @@ class Canvas;
 
 /// A rectangle in local units: min corner and size.
 struct UiRect {
-    Vec2 min;    ///< bottom-left corner
-    Vec2 size;   ///< width and height
+    Vec2 min;   ///< bottom-left corner
+    Vec2 size;  ///< width and height
     Vec2 max() const { return min + size; }
     Vec2 center() const { return min + size * 0.5f; }
-    bool Contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool Contains(Vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 class RectTransform final : public Component {
@@ -50,7 +52,10 @@ public:
     Vec2 anchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);
     /// Sets both anchors to one point.
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
 
     /// Own size in local units: the anchors' span of the parent plus sizeDelta.
     Vec2 size() const;

@@ -15,7 +15,7 @@ std::shared_ptr<Image> MakeCoinImage(int pixels) {
     for (int y = 0; y < pixels; ++y) {
         for (int x = 0; x < pixels; ++x) {
             float dx = x + 0.5f - r, dy = y + 0.5f - r;
-            float d = std::sqrt(dx * dx + dy * dy) / r;  // 0 at the centre, 1 at the edge
+            float d = std::sqrt(dx * dx + dy * dy) / r;   // 0 at the centre, 1 at the edge
             float edge = Mathf::Clamp01((1.0f - d) * r);  // one pixel of antialiasing
             if (edge <= 0) continue;
             Rgba c = d > 0.84f ? rim : (d > 0.62f ? face : inner);

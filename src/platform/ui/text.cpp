@@ -32,7 +32,8 @@ std::vector<Item> Parse(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         if (s[i] == '<' && s.substr(i, 8) == "<sprite=") {
             size_t close = s.find('>', i);
-            std::string_view num = close == std::string_view::npos ? std::string_view{} : s.substr(i + 8, close - i - 8);
+            std::string_view num =
+                close == std::string_view::npos ? std::string_view{} : s.substr(i + 8, close - i - 8);
             bool digits = !num.empty() && num.size() < 6 &&
                           std::all_of(num.begin(), num.end(), [](char c) { return c >= '0' && c <= '9'; });
             if (digits) {
@@ -128,7 +129,10 @@ void Text::Build(const Font& font, const SpriteSet& set, Vec2 rectMin, Vec2 rect
             // Break after the last space of the line, or before this item inside a long word.
             size_t cut = placed.size();
             for (size_t i = placed.size(); i > line.begin; --i)
-                if (placed[i - 1].item.sprite < 0 && placed[i - 1].item.cp == ' ') { cut = i; break; }
+                if (placed[i - 1].item.sprite < 0 && placed[i - 1].item.cp == ' ') {
+                    cut = i;
+                    break;
+                }
             line.end = cut;
             Line next{cut, cut, 0};
             float shift = cut < placed.size() ? placed[cut].x : pen;
@@ -147,9 +151,15 @@ void Text::Build(const Font& font, const SpriteSet& set, Vec2 rectMin, Vec2 rect
     float top = rectMin.y + rectSize.y;
     float firstBaseline = 0;
     switch (verticalAlignment) {
-        case VerticalAlignment::Top: firstBaseline = top - ascent; break;
-        case VerticalAlignment::Middle: firstBaseline = rectMin.y + (rectSize.y + blockHeight) * 0.5f - ascent; break;
-        case VerticalAlignment::Bottom: firstBaseline = rectMin.y + blockHeight - ascent; break;
+        case VerticalAlignment::Top:
+            firstBaseline = top - ascent;
+            break;
+        case VerticalAlignment::Middle:
+            firstBaseline = rectMin.y + (rectSize.y + blockHeight) * 0.5f - ascent;
+            break;
+        case VerticalAlignment::Bottom:
+            firstBaseline = rectMin.y + blockHeight - ascent;
+            break;
     }
 
     float widest = 0;
@@ -166,14 +176,15 @@ void Text::Build(const Font& font, const SpriteSet& set, Vec2 rectMin, Vec2 rect
             if (p.item.sprite >= 0) {
                 if (static_cast<size_t>(p.item.sprite) >= set.sprites.size()) continue;
                 const Sprite& s = set.sprites[static_cast<size_t>(p.item.sprite)];
-                quads_.push_back({{x, baseline}, {x + p.width, baseline + spriteHeight}, s.u0, s.v0, s.u1, s.v1, p.item.sprite});
+                quads_.push_back(
+                    {{x, baseline}, {x + p.width, baseline + spriteHeight}, s.u0, s.v0, s.u1, s.v1, p.item.sprite});
                 continue;
             }
             const FontGlyph& g = *p.glyph;
             if (g.x1 <= g.x0 || g.y1 <= g.y0) continue;  // spaces draw nothing
             // Glyph offsets are y-down from the baseline.
-            quads_.push_back({{x + g.x0 * k, baseline - g.y1 * k}, {x + g.x1 * k, baseline - g.y0 * k},
-                              g.u0, g.v0, g.u1, g.v1, -1});
+            quads_.push_back(
+                {{x + g.x0 * k, baseline - g.y1 * k}, {x + g.x1 * k, baseline - g.y0 * k}, g.u0, g.v0, g.u1, g.v1, -1});
         }
     }
     textSize_ = {widest, blockHeight};
@@ -189,8 +200,8 @@ void Text::Emit(UiMeshBuilder& out) {
     Rgba spriteColor{tint().r, tint().g, tint().b, c.a};
     for (const Quad& q : quads) {
         if (q.sprite >= 0)
-            out.Rect(q.min, q.max, q.u0, q.v0, q.u1, q.v1, spriteColor, set.sprites[static_cast<size_t>(q.sprite)].image);
-        else
-            out.Rect(q.min, q.max, q.u0, q.v0, q.u1, q.v1, c, font->atlas(), true);
+            out.Rect(q.min, q.max, q.u0, q.v0, q.u1, q.v1, spriteColor,
+                     set.sprites[static_cast<size_t>(q.sprite)].image);
+        else out.Rect(q.min, q.max, q.u0, q.v0, q.u1, q.v1, c, font->atlas(), true);
     }
 }

@@ -49,14 +49,17 @@ public:
 
     /// One laid-out quad in the rect's local units.
     struct Quad {
-        Vec2 min, max;                 ///< local units
-        float u0, v0, u1, v1;          ///< texture rectangle (v = 0 at the top)
-        int sprite = -1;               ///< index in the sprite set; -1 for a glyph
+        Vec2 min, max;         ///< local units
+        float u0, v0, u1, v1;  ///< texture rectangle (v = 0 at the top)
+        int sprite = -1;       ///< index in the sprite set; -1 for a glyph
     };
     /// The laid-out quads for the current text and rect (glyphs and inline sprites in order).
     const std::vector<Quad>& Layout();
     /// Width and height the text takes, local units (after wrapping).
-    Vec2 textSize() { Layout(); return textSize_; }
+    Vec2 textSize() {
+        Layout();
+        return textSize_;
+    }
 
     void Emit(UiMeshBuilder& out) override;
 

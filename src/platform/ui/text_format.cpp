@@ -41,18 +41,26 @@ Pattern Parse(std::string_view f) {
         int n = f.size() > 1 ? std::atoi(std::string(f.substr(1)).c_str()) : -1;
         p.standard = true;
         p.letter = l;
-        if (l == 'D') { p.minInt = n < 0 ? 1 : n; return p; }
+        if (l == 'D') {
+            p.minInt = n < 0 ? 1 : n;
+            return p;
+        }
         p.minDec = p.maxDec = n < 0 ? 2 : n;
         p.grouping = l == 'N';
         return p;
     }
     size_t first = f.find_first_of("#0"), last = f.find_last_of("#0");
-    if (first == std::string_view::npos) { p.prefix = f; p.minInt = 0; return p; }
+    if (first == std::string_view::npos) {
+        p.prefix = f;
+        p.minInt = 0;
+        return p;
+    }
     p.prefix = f.substr(0, first);
     p.suffix = f.substr(last + 1);
     std::string_view body = f.substr(first, last - first + 1);
     size_t dot = body.find('.');
-    std::string_view ip = body.substr(0, dot), fp = dot == std::string_view::npos ? std::string_view{} : body.substr(dot + 1);
+    std::string_view ip = body.substr(0, dot),
+                     fp = dot == std::string_view::npos ? std::string_view{} : body.substr(dot + 1);
     p.minInt = 0;
     for (char c : ip) p.minInt += c == '0';
     p.grouping = ip.find(',') != std::string_view::npos;
@@ -69,7 +77,8 @@ std::string Build(bool negative, std::string intDigits, std::string frac, const 
     if (intDigits == "0" && p.minInt == 0) intDigits.clear();
     while (static_cast<int>(intDigits.size()) < p.minInt) intDigits.insert(0, "0");
     while (static_cast<int>(frac.size()) > p.minDec && !frac.empty() && frac.back() == '0') frac.pop_back();
-    bool zero = intDigits.find_first_not_of('0') == std::string::npos && frac.find_first_not_of('0') == std::string::npos;
+    bool zero =
+        intDigits.find_first_not_of('0') == std::string::npos && frac.find_first_not_of('0') == std::string::npos;
     std::string out = negative && !zero ? "-" : "";
     out += p.prefix;
     out += p.grouping ? Group(intDigits) : intDigits;
@@ -97,10 +106,14 @@ std::string FormatReal(double value, std::string_view format, bool single) {
 
 std::string FormatArgText(const FormatArg& a, std::string_view format) {
     switch (a.kind) {
-        case FormatArg::Kind::Int: return FormatNumber(a.i, format);
-        case FormatArg::Kind::Float: return FormatReal(a.d, format, true);
-        case FormatArg::Kind::Double: return FormatReal(a.d, format, false);
-        case FormatArg::Kind::String: return std::string(a.s);
+        case FormatArg::Kind::Int:
+            return FormatNumber(a.i, format);
+        case FormatArg::Kind::Float:
+            return FormatReal(a.d, format, true);
+        case FormatArg::Kind::Double:
+            return FormatReal(a.d, format, false);
+        case FormatArg::Kind::String:
+            return std::string(a.s);
     }
     return {};
 }
@@ -126,10 +139,20 @@ std::string FormatComposite(std::string_view f, std::initializer_list<FormatArg>
             if (i + 1 < f.size() && f[i + 1] == '}') ++i;
             continue;
         }
-        if (c != '{') { out += c; continue; }
-        if (i + 1 < f.size() && f[i + 1] == '{') { out += '{'; ++i; continue; }
+        if (c != '{') {
+            out += c;
+            continue;
+        }
+        if (i + 1 < f.size() && f[i + 1] == '{') {
+            out += '{';
+            ++i;
+            continue;
+        }
         size_t close = f.find('}', i);
-        if (close == std::string_view::npos) { out += f.substr(i); break; }
+        if (close == std::string_view::npos) {
+            out += f.substr(i);
+            break;
+        }
         std::string_view item = f.substr(i + 1, close - i - 1);
         std::string_view numberFormat;
         if (size_t colon = item.find(':'); colon != std::string_view::npos) {

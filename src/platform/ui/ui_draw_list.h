@@ -30,5 +30,9 @@ struct UiDrawList {
     std::vector<uint32_t> indices;
     std::vector<UiDrawCmd> commands;
 
-    void Clear() { vertices.clear(); indices.clear(); commands.clear(); }
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
 };

@@ -44,9 +44,9 @@ bool FieldCodec<UiEvent>::Read(UiEvent& v, const Json& j, LoadContext& c) {
     for (size_t i = 0; i < j.size(); ++i) {
         c.PushPath("[" + std::to_string(i) + "]");
         const Json& e = j[i];
-        bool shape = e.is_object() && e.contains("target") && e["target"].is_object() &&
-                     e["target"].contains("ref") && e["target"]["ref"].is_string() && e.contains("method") &&
-                     e["method"].is_string() && (!e.contains("component") || e["component"].is_string());
+        bool shape = e.is_object() && e.contains("target") && e["target"].is_object() && e["target"].contains("ref") &&
+                     e["target"]["ref"].is_string() && e.contains("method") && e["method"].is_string() &&
+                     (!e.contains("component") || e["component"].is_string());
         if (!shape) {
             c.Error("expected {\"target\": {\"ref\": path}, \"method\": name, optional \"component\": type}");
             ok = false;
@@ -65,15 +65,18 @@ bool FieldCodec<UiEvent>::Read(UiEvent& v, const Json& j, LoadContext& c) {
         // The list is moved into the event once read; the deferred check writes there.
         UiEvent* event = &v;
         c.DeferRef(path, [event, i, path, where, &c](SceneObject* found) {
-            if (!found) { c.Error("no object at \"" + path + "\" (in " + where + ")"); return false; }
+            if (!found) {
+                c.Error("no object at \"" + path + "\" (in " + where + ")");
+                return false;
+            }
             if (i >= event->calls.size()) return false;
             UiCall& call = event->calls[i];
             call.target = found;
             Component* comp = nullptr;
             if (!UiEvent::Resolve(call, comp)) {
                 c.Error("object \"" + path + "\" has no component" +
-                        (call.component.empty() ? "" : " " + call.component) + " with an operation \"" +
-                        call.method + "\" (in " + where + ")");
+                        (call.component.empty() ? "" : " " + call.component) + " with an operation \"" + call.method +
+                        "\" (in " + where + ")");
                 return false;
             }
             return true;

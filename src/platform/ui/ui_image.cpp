@@ -33,10 +33,12 @@ void UiImage::Emit(UiMeshBuilder& out) {
     float f0x = 0, f1x = 1, f0y = 0, f1y = 1;
     switch (fillMethod) {
         case FillMethod::Horizontal:
-            if (fillOrigin == 1) f0x = 1 - amount; else f1x = amount;
+            if (fillOrigin == 1) f0x = 1 - amount;
+            else f1x = amount;
             break;
         case FillMethod::Vertical:
-            if (fillOrigin == 1) f0y = 1 - amount; else f1y = amount;
+            if (fillOrigin == 1) f0y = 1 - amount;
+            else f1y = amount;
             break;
         case FillMethod::Radial360:
             EmitRadial(out, r.min, r.size, amount);
@@ -64,9 +66,7 @@ void UiImage::EmitRadial(UiMeshBuilder& out, Vec2 min, Vec2 size, float amount) 
         float m = std::max(std::fabs(dx), std::fabs(dy));
         return Vec2{0.5f + 0.5f * dx / m, 0.5f + 0.5f * dy / m};
     };
-    auto point = [&](Vec2 f) {
-        return UiPoint{{min.x + size.x * f.x, min.y + size.y * f.y}, uv.At(f.x, f.y)};
-    };
+    auto point = [&](Vec2 f) { return UiPoint{{min.x + size.x * f.x, min.y + size.y * f.y}, uv.At(f.x, f.y)}; };
 
     UiPoint centre = point({0.5f, 0.5f});
     float prev = 0;

@@ -53,10 +53,8 @@ void UiMeshBuilder::Quad(const UiPoint (&c)[4], Rgba color, const std::shared_pt
 
 void UiMeshBuilder::Rect(Vec2 min, Vec2 max, float u0, float v0, float u1, float v1, Rgba color,
                          const std::shared_ptr<Image>& image, bool alphaFromRed) {
-    UiPoint c[4] = {{{min.x, min.y}, {u0, v1}},
-                    {{min.x, max.y}, {u0, v0}},
-                    {{max.x, max.y}, {u1, v0}},
-                    {{max.x, min.y}, {u1, v1}}};
+    UiPoint c[4] = {
+        {{min.x, min.y}, {u0, v1}}, {{min.x, max.y}, {u0, v0}}, {{max.x, max.y}, {u1, v0}}, {{max.x, min.y}, {u1, v1}}};
     Quad(c, color, image, alphaFromRed);
 }
 

@@ -15,9 +15,9 @@ class Transform;
 /// Local-to-screen mapping of one UI element: screen = origin + ex * x + ey * y (pixels).
 /// UI placement is orthographic, so a Transform reduces to this affine map on the screen plane.
 struct UiAffine {
-    Vec2 origin;         ///< screen pixels of the local origin (the pivot)
-    Vec2 ex{1, 0};       ///< screen pixels per local unit along local x
-    Vec2 ey{0, 1};       ///< screen pixels per local unit along local y
+    Vec2 origin;    ///< screen pixels of the local origin (the pivot)
+    Vec2 ex{1, 0};  ///< screen pixels per local unit along local x
+    Vec2 ey{0, 1};  ///< screen pixels per local unit along local y
 
     /// The placement of a transform (its world x and y are screen pixels).
     static UiAffine Of(const Transform& t);
@@ -28,7 +28,7 @@ struct UiAffine {
 
 /// A point with its texture coordinates (v = 0 at the top of the image).
 struct UiPoint {
-    Vec2 pos;   ///< local units
+    Vec2 pos;  ///< local units
     Vec2 uv;
 };
 
@@ -46,7 +46,8 @@ public:
     void Rect(Vec2 min, Vec2 max, float u0, float v0, float u1, float v1, Rgba color,
               const std::shared_ptr<Image>& image, bool alphaFromRed = false);
     /// One triangle.
-    void Triangle(const UiPoint& a, const UiPoint& b, const UiPoint& c, Rgba color, const std::shared_ptr<Image>& image);
+    void Triangle(const UiPoint& a, const UiPoint& b, const UiPoint& c, Rgba color,
+                  const std::shared_ptr<Image>& image);
 
 private:
     UiDrawCmd& CommandFor(const std::shared_ptr<Image>& image, bool alphaFromRed);

@@ -9,7 +9,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_mesh_builder.h"
 
-
 UiSystem* UiSystem::Find(World& world) {
     for (WorldSystem* s : world.systems())
         if (auto* ui = dynamic_cast<UiSystem*>(s)) return ui;
@@ -55,7 +54,8 @@ const std::vector<Canvas*>& UiSystem::canvases() {
         orderDirty_ = ordered_[i - 1]->sortingOrder > ordered_[i]->sortingOrder;
     if (orderDirty_) {
         std::stable_sort(canvases_.begin(), canvases_.end(), [](const Entry& a, const Entry& b) {
-            if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+            if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+                return a.canvas->sortingOrder < b.canvas->sortingOrder;
             return a.sequence < b.sequence;
         });
         ordered_.clear();
@@ -129,7 +129,10 @@ void UiSystem::Walk(SceneObject& o, bool root, UiDrawList* draw, Vec2 probe, Gra
     for (auto& comp : o.components()) {
         auto* g = dynamic_cast<Graphic*>(comp.get());
         if (!g || !g->enabled() || !g->rectTransform()) continue;
-        if (!placed) { affine = UiAffine::Of(o.transform); placed = true; }
+        if (!placed) {
+            affine = UiAffine::Of(o.transform);
+            placed = true;
+        }
         if (draw) {
             UiMeshBuilder mb(*draw);
             mb.SetAffine(affine);

@@ -16,7 +16,8 @@ uint32_t Mix(uint32_t x) {
 
 /// A fixed random value in -1..1 at one lattice point.
 float Lattice(uint32_t seed, uint32_t channel, int64_t i) {
-    uint32_t h = Mix(seed ^ Mix(channel * 0x9e3779b9U ^ Mix(static_cast<uint32_t>(i) ^ Mix(static_cast<uint32_t>(i >> 32)))));
+    uint32_t h =
+        Mix(seed ^ Mix(channel * 0x9e3779b9U ^ Mix(static_cast<uint32_t>(i) ^ Mix(static_cast<uint32_t>(i >> 32)))));
     return static_cast<float>(h >> 8) * (2.0f / 16777215.0f) - 1.0f;
 }
 

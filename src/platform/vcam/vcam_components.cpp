@@ -22,5 +22,7 @@ void RegisterVcamComponents() {
         .Field("noisePositionAmplitude", &VirtualCamera::noisePositionAmplitude)
         .Field("noiseRotationAmplitude", &VirtualCamera::noiseRotationAmplitude)
         .Field("noiseSeed", &VirtualCamera::noiseSeed);
-    r.Register<CameraBrain>("CameraBrain").Field("blendTime", &CameraBrain::blendTime).Field("aspect", &CameraBrain::aspect);
+    r.Register<CameraBrain>("CameraBrain")
+        .Field("blendTime", &CameraBrain::blendTime)
+        .Field("aspect", &CameraBrain::aspect);
 }

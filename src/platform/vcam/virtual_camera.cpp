@@ -35,13 +35,15 @@ void VirtualCamera::UpdateState(float dt, float aspect) {
         const float tanV = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
         const float d = cameraDistance;
         // The tracked point in camera space sits d ahead, shifted to its place in the viewport.
-        const Vec3 inView{(screenPosition.x - 0.5f) * 2 * d * tanV * aspect, (screenPosition.y - 0.5f) * 2 * d * tanV, d};
+        const Vec3 inView{(screenPosition.x - 0.5f) * 2 * d * tanV * aspect, (screenPosition.y - 0.5f) * 2 * d * tanV,
+                          d};
         const Vec3 desired = target->transform.position() + trackedOffset - rot * inView;
         if (!hasState_ || damping == Vec3{}) {
             framed_ = desired;
         } else {
             Vec3 gap = rot.Inverse() * (desired - framed_);
-            gap = {gap.x * DampShare(damping.x, dt), gap.y * DampShare(damping.y, dt), gap.z * DampShare(damping.z, dt)};
+            gap = {gap.x * DampShare(damping.x, dt), gap.y * DampShare(damping.y, dt),
+                   gap.z * DampShare(damping.z, dt)};
             framed_ += rot * gap;
         }
     } else if (!placed_) {
@@ -57,8 +59,10 @@ void VirtualCamera::UpdateState(float dt, float aspect) {
     if (noiseAmplitudeGain != 0) {
         const auto seed = static_cast<uint32_t>(noiseSeed);
         auto n = [&](uint32_t channel) { return CameraNoise::Sample(seed, channel, noiseTime_) * noiseAmplitudeGain; };
-        const Vec3 shift{n(0) * noisePositionAmplitude.x, n(1) * noisePositionAmplitude.y, n(2) * noisePositionAmplitude.z};
-        const Vec3 turn{n(3) * noiseRotationAmplitude.x, n(4) * noiseRotationAmplitude.y, n(5) * noiseRotationAmplitude.z};
+        const Vec3 shift{n(0) * noisePositionAmplitude.x, n(1) * noisePositionAmplitude.y,
+                         n(2) * noisePositionAmplitude.z};
+        const Vec3 turn{n(3) * noiseRotationAmplitude.x, n(4) * noiseRotationAmplitude.y,
+                        n(5) * noiseRotationAmplitude.z};
         state_.position = framed_ + rot * shift;
         state_.rotation = rot * Quat::Euler(turn);
     }

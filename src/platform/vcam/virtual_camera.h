@@ -18,8 +18,8 @@
 
 /// Where a camera stands and looks.
 struct CameraState {
-    Vec3 position{};      ///< world position, metres
-    Quat rotation{};      ///< world rotation; the camera looks along its +z
+    Vec3 position{};         ///< world position, metres
+    Quat rotation{};         ///< world rotation; the camera looks along its +z
     float fieldOfView = 60;  ///< vertical, degrees
 };
 
