@@ -5,7 +5,7 @@
 #include "platform/core/type_registry.h"
 
 void RegisterAnimComponents() {
-    auto& r = ComponentRegistry::Get();
-    r.Register<PositionFollower>("PositionFollower").Field("objectToFollow", &PositionFollower::objectToFollow);
+    TypeRegistry& r = TypeRegistry::Get();
+    r.Register<PositionFollower>("PositionFollower");
     r.Register<DontDestroy>("DontDestroy");
 }

@@ -6,4 +6,7 @@
 class DontDestroy : public Component {
 public:
     void Start() override;
+
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<DontDestroy>& type);
 };

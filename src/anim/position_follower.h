@@ -14,4 +14,7 @@ public:
 
     void Awake() override;
     void Update() override;
+
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<PositionFollower>& type);
 };

@@ -32,10 +32,12 @@ void Enemy::DestroyEnemy() {
 
 void Enemy::InstantDestroy() { world().Destroy(rootObject ? rootObject.get() : &object()); }
 
-void RegisterEnemyComponent() {
-    ComponentRegistry::Get()
-        .Register<Enemy>("Enemy")
-        .Field("rootObject", &Enemy::rootObject)
-        .Method("DestroyEnemy", &Enemy::DestroyEnemy)
-        .Method("InstantDestroy", &Enemy::InstantDestroy);
+void Enemy::Describe(TypeBuilder<Enemy>& type) {
+    type.Doc(
+            "An enemy as the boards see it: it belongs to the nearest board above it and is counted off when "
+            "defeated")
+        .Field("rootObject", &Enemy::rootObject, "The enemy's whole object tree, destroyed when it dies")
+        .Method("ToggleWalk", &Enemy::ToggleWalk, "Starts (true) or stops (false) walking")
+        .Method("DestroyEnemy", &Enemy::DestroyEnemy, "Defeated: counted off its board, gone 3 s later")
+        .Method("InstantDestroy", &Enemy::InstantDestroy, "Gone at once, without being counted");
 }

@@ -26,11 +26,11 @@ public:
     /// The board the enemy stands on (null when none).
     Board* board() const { return board_.get(); }
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Enemy>& type);
+
 private:
     Ref<Board> board_;
     bool walking_ = false;
     bool defeated_ = false;
 };
-
-/// Registers Enemy with its designer fields and operations (idempotent).
-void RegisterEnemyComponent();

@@ -7,4 +7,7 @@
 class CameraTarget : public Component {
 public:
     void Start() override;
+
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<CameraTarget>& type);
 };

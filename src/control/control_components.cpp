@@ -2,16 +2,16 @@
 
 #include "control/camera_target.h"
 #include "control/custom_cam.h"
+#include "control/input_manager.h"
+#include "control/new_joystick_controller.h"
+#include "control/previous_input_controller.h"
 #include "platform/core/type_registry.h"
-#include "platform/render/camera.h"
-#include "platform/vcam/virtual_camera.h"
 
 void RegisterControlComponents() {
-    ComponentRegistry& r = ComponentRegistry::Get();
-    if (r.Find("CustomCam")) return;
-    r.Register<CustomCam>("CustomCam")
-        .Field("vCam", &CustomCam::vCam)
-        .Field("camera", &CustomCam::camera)
-        .Method("StopFollowTarget", &CustomCam::StopFollowTarget);
+    TypeRegistry& r = TypeRegistry::Get();
+    r.Register<InputManager>("InputManager");
+    r.Register<NewJoystickController>("NewJoystickController");
+    r.Register<PreviousInputController>("PreviousInputController");
+    r.Register<CustomCam>("CustomCam");
     r.Register<CameraTarget>("CameraTarget");
 }

@@ -4,6 +4,7 @@
 #include "platform/render/camera.h"
 #include "platform/tween/sequence.h"
 #include "platform/vcam/virtual_camera.h"
+#include "platform/core/type_registry.h"
 
 void CustomCam::Awake() {
     // A later rig simply takes over.
@@ -70,4 +71,15 @@ Rgba CustomCam::GetBackgroundColor() const { return camera ? camera->backgroundC
 
 void CustomCam::SetBackgroundColor(Rgba color) {
     if (camera) camera->backgroundColor = color;
+}
+
+void CustomCam::Describe(TypeBuilder<CustomCam>& type) {
+    type.Doc(
+            "The camera rig on the rendering camera's object: shake, zoom, follow target and priority of the "
+            "game's virtual camera")
+        .Field("vCam", &CustomCam::vCam, "The game's virtual camera")
+        .Field("camera", &CustomCam::camera, "The camera that renders the scene")
+        .Method("StopFollowTarget", &CustomCam::StopFollowTarget, "The view stops following and stays where it is")
+        .Method("ChangeTarget", &CustomCam::ChangeTarget, "The view follows this object")
+        .Method("SetPriority", &CustomCam::SetPriority, "The virtual camera's priority");
 }

@@ -49,4 +49,7 @@ public:
     Rgba GetBackgroundColor() const;
     /// Sets the rendering camera's background colour.
     void SetBackgroundColor(Rgba color);
+
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<CustomCam>& type);
 };

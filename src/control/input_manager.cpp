@@ -4,6 +4,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/core/type_registry.h"
 
 void InputManager::Awake() { ClaimSingleton(Instance, this); }
 
@@ -63,4 +64,11 @@ Vec2 InputManager::GetLastPositionInput(float multiplier) {
     previousInputPosition_ = pointer;
     previousFrame_ = Time::frameCount();
     return result;
+}
+
+void InputManager::Describe(TypeBuilder<InputManager>& type) {
+    type.Doc("The floating virtual joystick: where the finger comes down becomes its centre")
+        .Field("maxMagnitude", &InputManager::maxMagnitude,
+               "Finger offset from the centre at full deflection (set by the movement controller)", Unit::kPixels,
+               Range{0, 100000});
 }

@@ -43,6 +43,9 @@ public:
     /// Pointer position at the previous drag query of the current touch ((0, 0): none stored).
     Vec2 previousInputPosition() const { return previousInputPosition_; }
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<InputManager>& type);
+
 private:
     static bool IsUnset(Vec2 p) { return p.SqrLength() < 1e-10f; }
     /// Drops positions left over from an earlier touch when the release and a new press fell

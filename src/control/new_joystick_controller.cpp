@@ -15,6 +15,12 @@
 #include "characters/player.h"
 #define BB_CONTROL_HAS_PLAYER 1
 #endif
+#include "platform/render/animator.h"
+#if __has_include("characters/player.h")
+#include "characters/player.h"
+#include "platform/core/type_registry.h"
+#define BB_CONTROL_HAS_PLAYER 1
+#endif
 
 Curve NewJoystickController::DefaultSpeedCurve() {
     // Steep from the centre: a third of the radius gives 85 % of the top speed, two thirds all
@@ -119,4 +125,30 @@ Routine NewJoystickController::AnimateExplosion() {
 void NewJoystickController::SetCanMove(bool value) {
     if (canMove != value) world().TraceEvent("controller_can_move", {{"object", name()}, {"canMove", value}});
     canMove = value;
+}
+
+void NewJoystickController::Describe(TypeBuilder<NewJoystickController>& type) {
+    type.Doc(
+            "Moves the player's character under the floating joystick: turns its movement root, sets the body's "
+            "horizontal velocity and drives the animator's speed")
+        .Field("animator", &NewJoystickController::animator, "The character's animator; receives \"speed\" 0..2")
+        .Field("zoneSize", &NewJoystickController::zoneSize, "Joystick radius as a fraction of half the screen width",
+               Range{0.01, 10})
+        .Field("joystickSpeedCurve", &NewJoystickController::joystickSpeedCurve,
+               "Joystick deflection 0..1 to speed factor")
+        .Field("drag", &NewJoystickController::drag, "Fraction of the speed lost per second once the finger lifts",
+               Unit::kPerSecond, Range{0, 1000})
+        .Field("moveSpeed", &NewJoystickController::moveSpeed, "Top speed", Unit::kMetresPerSecond, Range{0, 1000})
+        .Field("moveSpeedWhileGrabbing", &NewJoystickController::moveSpeedWhileGrabbing,
+               "Top speed while the character grabs or carries", Unit::kMetresPerSecond, Range{0, 1000})
+        .Field("turningTime", &NewJoystickController::turningTime,
+               "Smoothing time of the turn towards the joystick direction; 0 turns at once", Unit::kSeconds,
+               Range{0, 100})
+        .Field("canMove", &NewJoystickController::canMove, "When false the controller neither reads input nor moves")
+#ifdef BB_CONTROL_HAS_PLAYER
+        .Field("player", &NewJoystickController::player,
+               "The character, read for its state (slower while grabbing); null: always moveSpeed")
+#endif
+        .Method("Initialize", &NewJoystickController::Initialize,
+                "Repeats the first-frame set-up: finds the rigid body and sets the joystick's radius");
 }

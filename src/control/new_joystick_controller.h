@@ -63,6 +63,9 @@ public:
     /// The designers' default speed curve.
     static Curve DefaultSpeedCurve();
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<NewJoystickController>& type);
+
 private:
     void CalculateMoveAmount();
     void Rotate(float dt);

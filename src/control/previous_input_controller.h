@@ -28,6 +28,9 @@ public:
     /// The horizontal velocity being built up, m/s: x along world x, y along world z.
     Vec2 moveAmount() const { return moveAmount_; }
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<PreviousInputController>& type);
+
 private:
     Ref<Rigidbody> rb_;
     Vec2 moveAmount_{};

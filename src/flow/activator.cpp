@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
+#include "platform/core/type_registry.h"
 
 void Activator::Awake() {
     const int layer = world().NameToLayer("Level");
@@ -23,4 +24,8 @@ void Activator::Entered(const SceneObject& other) {
     board->ToggleWalk(true);
     board->checkEnemies = true;
     world().Destroy(&object());
+}
+
+void Activator::Describe(TypeBuilder<Activator>& type) {
+    type.Doc("A trigger volume inside a board: the player walking in starts the board, once");
 }

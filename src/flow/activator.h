@@ -13,6 +13,9 @@ public:
     /// board above and removes the activator.
     void Entered(const SceneObject& other);
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Activator>& type);
+
 private:
     bool fired_ = false;
 };

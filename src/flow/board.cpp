@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 #include "ui/ui_manager.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 constexpr float kBoxDropHeight = 8;       // metres above the ground where the reward box appears
@@ -30,14 +31,6 @@ void Board::Awake() {
     CollectEnemies();
     numberOfEnemies = static_cast<int>(enemies.size());
     startingNumberOfEnemies = numberOfEnemies;
-}
-
-bool Board::Validate(std::string& error) const {
-    if (!corridor) {
-        error = "corridor: a board needs the passage to the next board (a reference to its corridor object)";
-        return false;
-    }
-    return true;
 }
 
 void Board::CollectEnemies() {
@@ -183,4 +176,20 @@ Routine Board::AnimateRandomEnemies(bool activateWalk) {
     }
     CollectEnemies();
     ToggleWalk(activateWalk);
+}
+
+void Board::Describe(TypeBuilder<Board>& type) {
+    type.Doc(
+            "One room of a level, on the root of a board template: holds its enemies, counts them down, and when the "
+            "last is gone drops a reward box and settles its corridor")
+        .Field("leftCorridor", &Board::leftCorridor,
+               "Opening code of the left side: 1 or 2; any other value: a side whose corridor is never replaced")
+        .Field("rightCorridor", &Board::rightCorridor, "Opening code of the right side, as leftCorridor")
+        .Field("corridor", &Board::corridor, "The passage to the next board; replaced by the level assembly", kRequired)
+        .Method("Activate", &Board::Activate, "Wakes the enemies and starts watching them")
+        .Method("ToggleWalk", &Board::ToggleWalk, "Every enemy starts (true) or stops (false) walking")
+        .Method("DeactivateEnemies", &Board::DeactivateEnemies, "Every remaining enemy stops walking")
+        .Method("CheckEnemies", &Board::CheckEnemies, "The watch step: arrows for the last enemies")
+        .Method("SetRandomEnemies", &Board::SetRandomEnemies,
+                "Replaces every enemy by a random enemy template, then starts (true) or stops them walking");
 }

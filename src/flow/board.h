@@ -45,8 +45,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    /// Rejects a board without its corridor.
-    bool Validate(std::string& error) const override;
 
     // ---- operations ------------------------------------------------------------------------
     /// Counts one enemy down; the last one completes the board (unless the game is over).
@@ -70,6 +68,9 @@ public:
     void SetArrowPosition(Vec3 v, int index);
     /// Turns arrow `index` to point at screen point `s` (pixels).
     void SetArrowRotation(Vec3 s, int index);
+
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Board>& type);
 
 private:
     void CollectEnemies();

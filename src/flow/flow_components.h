@@ -1,7 +1,5 @@
 #pragma once
-// Registration of the game flow's components (GameManager, LevelManager, Loading, Level,
-// Board, Activator, and the Enemy the boards hold) with their designer fields and the
-// operations scene data may call by name.
-
-/// Registers the flow components (idempotent).
+// The game flow's component types (GameManager, LevelManager, Loading, Level, Board,
+// Activator), registered with the type registry under the names data uses; each describes
+// its designer fields and operations in its own .cpp. Safe to call more than once.
 void RegisterFlowComponents();

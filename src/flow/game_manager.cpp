@@ -11,6 +11,7 @@
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "ui/ui_manager.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 constexpr const char* kCoinsKey = "Coins";
@@ -33,14 +34,6 @@ void GameManager::Awake() {
 void GameManager::Start() {
     // An unset target (-1) counts as below.
     if (Time::targetFrameRate() < kMinimumFrameRate) Time::SetTargetFrameRate(kMinimumFrameRate);
-}
-
-bool GameManager::Validate(std::string& error) const {
-    if (supportPhrases.empty()) {
-        error = "supportPhrases: the finish line needs at least one phrase";
-        return false;
-    }
-    return true;
 }
 
 void GameManager::SetState(State s) {
@@ -147,4 +140,24 @@ Routine GameManager::VibratePatternRoutine(int number, float delay) {
 void GameManager::TogglePause() {
     Time::SetTimeScale(Time::timeScale() == 0 ? 1.0f : 0.0f);
     world().TraceEvent("pause", {{"timeScale", Time::timeScale()}});
+}
+
+void GameManager::Describe(TypeBuilder<GameManager>& type) {
+    type.Doc(
+            "The game's central singleton (main scene): the phase of the level, the coin purse, the game events, "
+            "the end of a completed level")
+        .Field("goldBoxToSpawn", &GameManager::goldBoxToSpawn, "Reward box a complete board drops over its corridor")
+        .Field("supportPhrases", &GameManager::supportPhrases, "Phrases of the finish line, one picked at random",
+               kRequired, Count{1})
+        .Method("GameStarted", &GameManager::GameStarted, "Play begins: state InGame, then OnGameStarted")
+        .Method("GameEnded", &GameManager::GameEnded, "The finish line is reached: OnGameEnded, then LevelComplete")
+        .Method("LevelComplete", &GameManager::LevelComplete,
+                "Ends a completed level: an advert, the enemies stop, the fade, the next level")
+        .Method("GameOver", &GameManager::GameOver, "The player is defeated: the game-over panel")
+        .Method("ReInitializeOnNewLevel", &GameManager::ReInitializeOnNewLevel,
+                "Clears the flags and resets the HUD for a freshly loaded level")
+        .Method("IncrementCoins", &GameManager::IncrementCoins, "Pays one coin into the purse and the level's coins")
+        .Method("AddCoins", &GameManager::AddCoins, "Adds this many coins (may be negative) to the purse")
+        .Method("ResetLevelCoins", &GameManager::ResetLevelCoins, "The level's coins back to 0")
+        .Method("TogglePause", &GameManager::TogglePause, "Toggles the time scale between 0 and 1 (a developer aid)");
 }

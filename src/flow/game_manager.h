@@ -56,8 +56,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    /// Rejects data without a support phrase.
-    bool Validate(std::string& error) const override;
 
     // ---- operations ------------------------------------------------------------------------
     /// `state` = InGame, then raises OnGameStarted.
@@ -91,6 +89,9 @@ public:
     Routine VibratePatternRoutine(int number, float delay);
     /// Toggles the time scale between 0 and 1 (a developer aid).
     void TogglePause();
+
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<GameManager>& type);
 
 private:
     Routine LevelCompleteWithDelay();

@@ -16,7 +16,7 @@ namespace {
 void CallOperation(const Ref<Component>& target, const char* operation) {
     Component* c = target.get();
     if (!c || !c->type()) return;
-    if (const MethodInfo* m = c->type()->FindMethod(operation)) m->call(*c);
+    if (const MethodInfo* m = c->type()->FindMethod(operation)) m->Call(*c);
 }
 
 const char* BonusName(Level::Bonus b) {
@@ -102,4 +102,12 @@ void Level::AddBonus(Bonus bonus) {
 
 bool Level::HasBonus(Bonus bonus) const {
     return std::find(currentBonuses.begin(), currentBonuses.end(), bonus) != currentBonuses.end();
+}
+
+void Level::Describe(TypeBuilder<Level>& type) {
+    type.Doc("Every level scene's component: registers the level, has its boards assembled, counts completed boards")
+        .Field("player", &Level::player, "The player's character in this scene (enemies turn towards it)")
+        .Method("BoardComplete", &Level::BoardComplete, "One more board completed")
+        .Method("UpdateCompletionMeters", &Level::UpdateCompletionMeters, "Hands the boards' completion to the HUD")
+        .Method("LevelComplete", &Level::LevelComplete, "Every board's enemies stop walking");
 }

@@ -55,6 +55,9 @@ public:
     /// Boards per level: 2.
     int GetNumberOfBoards() const { return 2; }
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Level>& type);
+
 private:
     Routine InitializeBoardWithDelay();
 };

@@ -19,6 +19,7 @@
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "ui/ui_manager.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 constexpr const char* kCurrentLevelKey = "CurrentLevel";
@@ -42,25 +43,6 @@ void LevelManager::Awake() {
     SceneManager* scenes = SceneManager::Of(world());
     numberOfLevels = scenes ? scenes->sceneCountInBuildSettings() - 1 : 0;
     if (!ClaimSingleton(Instance, this)) return;
-}
-
-bool LevelManager::Validate(std::string& error) const {
-    auto fail = [&error](const char* message) {
-        error = message;
-        return false;
-    };
-    if (wallsColors.empty()) return fail("wallsColors: levels are tinted from this list; it needs at least one colour");
-    if (fogColors.empty()) return fail("fogColors: levels are tinted from this list; it needs at least one colour");
-    if (startingBoards.empty()) return fail("startingBoards: a level needs at least one starting board");
-    if (boards.empty()) return fail("boards: a level needs at least one board template");
-    if (static_cast<int>(corridors.size()) < LevelAssembly::kCorridorCount)
-        return fail("corridors: the corridor table needs four templates (1-1, 2-2, 1-2, 2-1)");
-    for (size_t i = 0; i < corridors.size(); ++i)
-        if (!corridors[i]) {
-            error = "corridors[" + std::to_string(i) + "]: every corridor of the table must name a template";
-            return false;
-        }
-    return true;
 }
 
 // ---- progression -------------------------------------------------------------------------------
@@ -263,4 +245,27 @@ void LevelManager::ReplaceCorridor(int corridorIndex, int boardIndex, Board& boa
     if (Board* slot = currentLevel->boards[static_cast<size_t>(boardIndex)].get()) slot->corridor = copy;
     world().TraceEvent("corridor_replaced",
                        {{"board", boardIndex}, {"template", corridorIndex}, {"x", at.x}, {"y", at.y}, {"z", at.z}});
+}
+
+void LevelManager::Describe(TypeBuilder<LevelManager>& type) {
+    type.Doc(
+            "The level progression singleton (main scene): which level is played, loading levels, restarts, "
+            "advancing, the level tints and the templates levels are assembled from")
+        .Field("levelFlowType", &LevelManager::levelFlowType, "What follows the last numbered level")
+        .Field("enemies", &LevelManager::enemies, "Enemy templates for a board's random enemies")
+        .Field("wallsMaterial", &LevelManager::wallsMaterial,
+               "Shared material of the level walls, recoloured per level")
+        .Field("wallsColors", &LevelManager::wallsColors, "Wall colours, picked by level index", kRequired, Count{1})
+        .Field("fogColors", &LevelManager::fogColors, "Fog and background colours, picked by level index", kRequired,
+               Count{1})
+        .Field("startingBoards", &LevelManager::startingBoards, "Candidates for a level's first board", kRequired,
+               Count{1})
+        .Field("boards", &LevelManager::boards, "Candidates for the boards after the first", kRequired, Count{1})
+        .Field("corridors", &LevelManager::corridors,
+               "The passages by opening codes, in this order: 1-1, 2-2, 1-2, 2-1", kRequired,
+               Count{LevelAssembly::kCorridorCount, LevelAssembly::kCorridorCount})
+        .Method("LoadLevel", &LevelManager::LoadLevel, "Loads the scene the flow gives for the current level")
+        .Method("Restart", &LevelManager::Restart, "Replays the current level after an advert")
+        .Method("NextLevel", &LevelManager::NextLevel, "Advances to the next level and loads it")
+        .Method("SetRandomColors", &LevelManager::SetRandomColors, "Tints walls, fog and background by the level");
 }

@@ -75,8 +75,6 @@ public:
     SimpleDelegate AllBoardsCompleted;
 
     void Awake() override;
-    /// Rejects empty colour and template lists and fewer than four corridors.
-    bool Validate(std::string& error) const override;
 
     // ---- progression -------------------------------------------------------------------------
     /// Loads the scene that the flow gives for `indexCurrentLevel`.
@@ -102,6 +100,9 @@ public:
     /// Scene that the flow gives for level index `index` with highest build index `last`:
     /// -1 when nothing loads; `wrapped` is set when StartOver sends the index back to 3.
     static int SceneForIndex(FlowType flow, int index, int last, bool* wrapped = nullptr);
+
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<LevelManager>& type);
 
 private:
     /// Picks the template of a board slot from its list.

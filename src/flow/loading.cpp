@@ -10,6 +10,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui_image.h"
 #include "ui/ui_manager.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 constexpr int kMainScene = 1;
@@ -69,4 +70,12 @@ Routine Loading::LoadMainScene() {
     if (UIManager* ui = UIManager::Instance.get()) ui->SetNewLevelUI();
     world().TraceEvent("loading", {{"stage", "done"}, {"scene", level}});
     world().Destroy(&object());
+}
+
+void Loading::Describe(TypeBuilder<Loading>& type) {
+    type.Doc("The loading scene's component: loads the main scene, then the stored level, filling a bar")
+        .Field("loadingBar", &Loading::loadingBar, "Filled from 0 to 1 while loading")
+        .Field("startOnSpecificLevel", &Loading::startOnSpecificLevel,
+               "A developer override: the build index to start on", AtLeast(0))
+        .Field("shouldStartOnSpecificLevel", &Loading::shouldStartOnSpecificLevel, "Whether the override applies");
 }

@@ -20,6 +20,9 @@ public:
 
     void Start() override;
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Loading>& type);
+
 private:
     Routine LoadMainScene();
     void SetFill(float fill);

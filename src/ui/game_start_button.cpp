@@ -2,6 +2,7 @@
 
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
+#include "platform/core/type_registry.h"
 
 void GameStartButton::Start() {
     // Never unsubscribed: the control lives as long as the main scene. The handlers hold a
@@ -23,4 +24,9 @@ void GameStartButton::OnGameStarted() {
 
 void GameStartButton::OnNewLevelFinishedLoading(int /*index*/) {
     if (button) button->SetActive(true);
+}
+
+void GameStartButton::Describe(TypeBuilder<GameStartButton>& type) {
+    type.Doc("Shows the menu's start control while a level waits for the start and hides it in play")
+        .Field("button", &GameStartButton::button, "The start control");
 }

@@ -13,4 +13,7 @@ public:
     void Start() override;
     void OnGameStarted();
     void OnNewLevelFinishedLoading(int index);
+
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<GameStartButton>& type);
 };

@@ -1,5 +1,5 @@
 #pragma once
-
-/// Registers the game's HUD components (UIManager, MagicText) with their designer fields and
-/// operations (idempotent).
+// The game's HUD component types (GameStartButton, UIManager, MagicText), registered with the
+// type registry under the names data uses; each describes its designer fields and operations
+// in its own .cpp. Safe to call more than once.
 void RegisterGameUiComponents();

@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "platform/core/type_registry.h"
 
 void MagicText::Start() {
     if (animateOnAwake) Animate();
@@ -76,4 +77,24 @@ Routine MagicText::AnimateRoutine() {
     co_await drift;
     world().TraceEvent("floating_text_removed", {{"object", name()}, {"text", label ? label->text() : ""}});
     world().Destroy(&object());
+}
+
+void MagicText::Describe(TypeBuilder<MagicText>& type) {
+    type.Doc(
+            "A HUD text that drifts, optionally changes colour and scale, fades a companion image, then removes "
+            "itself; its lifetime is the move curve's last key")
+        .Field("animateOnAwake", &MagicText::animateOnAwake, "Animate on the first frame without being asked")
+        .Field("xMovement", &MagicText::xMovement, "Horizontal drift as a fraction of the screen width")
+        .Field("yMovement", &MagicText::yMovement, "Vertical drift as a fraction of the screen height")
+        .Field("moveCurve", &MagicText::moveCurve,
+               "Progress 0..1 of the drift over time in s; its last key is the lifetime (needed: a warning without)")
+        .Field("changeColor", &MagicText::changeColor, "Animate the text colour")
+        .Field("targetColor", &MagicText::targetColor, "Final text colour")
+        .Field("colorCurve", &MagicText::colorCurve, "Progress of the colour change over time, also the image fade")
+        .Field("changeScale", &MagicText::changeScale, "Animate the scale")
+        .Field("scaleTarget", &MagicText::scaleTarget, "Final uniform scale", Range{0, 1000})
+        .Field("scaleCurve", &MagicText::scaleCurve, "Progress of the scale change over time")
+        .Field("fadeImage", &MagicText::fadeImage, "Fade out the image")
+        .Field("image", &MagicText::image, "Companion image to fade")
+        .Method("Animate", &MagicText::Animate, "Starts the animation; the object goes when the drift ends");
 }

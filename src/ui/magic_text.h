@@ -47,6 +47,9 @@ public:
     /// Starts the animation routine on this component; the object is destroyed when the drift ends.
     void Animate();
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<MagicText>& type);
+
 private:
     Routine AnimateRoutine();
     Ref<Text> text_;

@@ -252,9 +252,9 @@ SceneObject* UIManager::SpawnCoinParticle(Vec3 position) {
     // The flying coin belongs to the coin subsystem; it is reached through its registered
     // "MoveToIcon" operation so that the HUD does not depend on it.
     for (auto& c : coin->components()) {
-        const ComponentType* type = c->type();
+        const TypeInfo* type = c->type();
         if (!type || type->name != "CoinParticle") continue;
-        if (const MethodInfo* m = type->FindMethod("MoveToIcon")) m->call(*c);
+        if (const MethodInfo* m = type->FindMethod("MoveToIcon")) m->Call(*c);
         break;
     }
     return coin;
@@ -272,4 +272,40 @@ void UIManager::ClearArrows() {
     world().TraceEvent("hud_arrows_cleared", {{"count", arrowsUI->children().size()}});
     // Destruction is deferred to the end of the frame, so the list is not changed while walked.
     for (SceneObject* child : arrowsUI->children()) world().Destroy(child);
+}
+
+void UIManager::Describe(TypeBuilder<UIManager>& type) {
+    type.Doc(
+            "The in-game HUD (main scene): the fade, level numbers, completion bars, game-over, tutorial and escape "
+            "panels, and the containers of floating texts, flying coins and arrows")
+        .Field("magicTextToSpawn", &UIManager::magicTextToSpawn, "Floating text template (carries MagicText)")
+        .Field("tapTextToSpawn", &UIManager::tapTextToSpawn, "Floating \"TAP\" template (carries MagicText)")
+        .Field("arrowToSpawn", &UIManager::arrowToSpawn, "Off-screen arrow template, spawned under arrowsUI")
+        .Field("globalUI", &UIManager::globalUI, "The HUD root; parent of spawned texts and flying coins")
+        .Field("console", &UIManager::console, "Developer console line")
+        .Field("gameOverUI", &UIManager::gameOverUI, "Game-over panel")
+        .Field("fadeMask", &UIManager::fadeMask, "Full-screen mask whose alpha fades")
+        .Field("tuto", &UIManager::tuto, "Tutorial panel with a text label among its children")
+        .Field("arrowsUI", &UIManager::arrowsUI, "Container of every off-screen arrow")
+        .Field("progressBars", &UIManager::progressBars, "Board completion bars, bar i for board i")
+        .Field("nextLevelCircle", &UIManager::nextLevelCircle, "Next-level marker")
+        .Field("currentLevelNumber", &UIManager::currentLevelNumber, "Number of the current level")
+        .Field("nextLevelNumber", &UIManager::nextLevelNumber, "Number of the next level")
+        .Field("completionColor", &UIManager::completionColor, "Marker colour once the third bar is full")
+        .Field("escapeUI", &UIManager::escapeUI, "Escape panel shown while an enemy holds the player")
+        .Field("escapeMeter", &UIManager::escapeMeter, "Escape progress, as its fill amount")
+        .Field("coinParticleToSpawn", &UIManager::coinParticleToSpawn, "Flying coin template (carries CoinParticle)")
+        .Field("coinIcon", &UIManager::coinIcon, "The coin counter icon, target of flying coins")
+        .Method("SetNewLevelUI", &UIManager::SetNewLevelUI, "Resets the HUD for a freshly loaded level")
+        .Method("SetGameOverUI", &UIManager::SetGameOverUI, "Darkens the screen and shows the game-over panel")
+        .Method("FadeIn", &UIManager::FadeIn, "Clears the fade mask")
+        .Method("FadeOut", &UIManager::FadeOut, "Fades the mask in; true: then goes on to the next level")
+        .Method("UpdateLevelText", &UIManager::UpdateLevelText, "Writes the current and next level numbers")
+        .Method("ChangeNextLevelCircleColor", &UIManager::ChangeNextLevelCircleColor,
+                "Sets the next-level marker to completionColor")
+        .Method("ActivateUI", &UIManager::ActivateUI, "Activates globalUI")
+        .Method("InGameConsole", &UIManager::InGameConsole, "Shows this message in the console line")
+        .Method("SetTutorial", &UIManager::SetTutorial, "Shows the tutorial panel with this message")
+        .Method("ClearTutorial", &UIManager::ClearTutorial, "Hides the tutorial panel")
+        .Method("ClearArrows", &UIManager::ClearArrows, "Destroys every arrow");
 }

@@ -122,6 +122,9 @@ public:
     /// Destroys every arrow.
     void ClearArrows();
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<UIManager>& type);
+
 private:
     void StartFade(float targetAlpha, bool loadNextLevel);
     Routine FadeRoutine(float targetAlpha, bool loadNextLevel);

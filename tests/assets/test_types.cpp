@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "platform/assets/asset_check.h"
-#include "platform/assets/record_registry.h"
 #include "platform/assets/scene_settings.h"
+#include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 
 std::vector<std::string> g_probeLog;
@@ -30,20 +30,19 @@ void RegisterTestTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    ComponentRegistry::Get()
-        .Register<Probe>("Probe")
-        .Field("label", &Probe::label)
-        .Field("count", &Probe::count)
-        .Field("speed", &Probe::speed)
-        .Field("target", &Probe::target)
-        .Field("other", &Probe::other)
-        .Field("spawn", &Probe::spawn);
-    RecordRegistry::Get()
-        .Register<TestSkin>("TestSkin")
-        .Field("identifier", &TestSkin::identifier)
-        .Field("price", &TestSkin::price)
-        .Field("hat", &TestSkin::hat);
-    RecordRegistry::Get().Register<TestBonus>("TestBonus").Field("text", &TestBonus::text);
+    TypeRegistry& r = TypeRegistry::Get();
+    r.Register<Probe>("Probe")
+        .Field("label", &Probe::label, "Name in the log")
+        .Field("count", &Probe::count, "A number")
+        .Field("speed", &Probe::speed, "A float")
+        .Field("target", &Probe::target, "An object")
+        .Field("other", &Probe::other, "Another probe")
+        .Field("spawn", &Probe::spawn, "A template");
+    r.Register<TestSkin>("TestSkin")
+        .Field("identifier", &TestSkin::identifier, "Name of the skin")
+        .Field("price", &TestSkin::price, "Coins", AtLeast(0))
+        .Field("hat", &TestSkin::hat, "What is worn");
+    r.Register<TestBonus>("TestBonus").Field("text", &TestBonus::text, "What the offer says");
     SceneSettings::Get().Register("testFog", SceneSetting{[](const Json& v, LoadContext& c) {
                                                               if (v.is_number()) return true;
                                                               c.Error("expected a number");

@@ -9,7 +9,7 @@
 
 #include "platform/render/material_library.h"
 
-#include "control/movement_components.h"
+#include "control/control_components.h"
 #include "movement_rig.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/instantiate.h"
@@ -22,7 +22,7 @@ namespace {
 TEST(PlayerRootTemplateTest, LoadsWiredAndWalksOnTheProjectsLayers) {
     RegisterPhysicsComponents();
     RegisterRenderComponents();
-    RegisterMovementComponents();
+    RegisterControlComponents();
     AssetDatabase assets(BOARDBRAWL_ASSETS_DIR);
     // The body's meshes name shared materials.
     if (!MaterialLibrary::Global().Find("player")) {

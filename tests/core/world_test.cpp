@@ -38,10 +38,10 @@ struct Quiet : Component {};
 
 struct WorldTest : ::testing::Test {
     static void SetUpTestSuite() {
-        ComponentRegistry::Get()
+        TypeRegistry::Get()
             .Register<Recorder>("Recorder")
-            .Field("label", &Recorder::label)
-            .Method("Sad", &Recorder::Sad);
+            .Field("label", &Recorder::label, "Name in the log")
+            .Method("Sad", &Recorder::Sad, "Logs a sad call");
     }
     void SetUp() override { g_log.clear(); }
     World world;

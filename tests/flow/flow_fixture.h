@@ -21,6 +21,7 @@
 #include "control/control_components.h"
 #include "control/custom_cam.h"
 #include "flow/board.h"
+#include "characters/characters_components.h"
 #include "flow/flow_components.h"
 #include "flow/game_manager.h"
 #include "flow/level.h"
@@ -67,6 +68,7 @@ protected:
         RegisterGameUiComponents();
         RegisterPhysicsComponents();
         RegisterFlowComponents();
+        RegisterCharacterComponents();
         std::array<std::string, 32> layers;
         layers[kLevelLayer] = "Level";
         layers[20] = "Grabable";

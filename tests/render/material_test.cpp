@@ -82,14 +82,14 @@ TEST(RenderComponents, DesignerFieldsReadNamedMaterialsShapesAndBursts) {
     RegisterRenderComponents();
     RegisterRenderComponents();
     MaterialLibrary::Global().Add(std::make_shared<Material>("walls", Rgba::Blue()));
-    const ComponentType* mr = ComponentRegistry::Get().Find("MeshRenderer");
+    const TypeInfo* mr = TypeRegistry::Get().Find("MeshRenderer");
     ASSERT_NE(mr, nullptr);
     World world;
     auto* r = static_cast<MeshRenderer*>(mr->add(*world.CreateObject("hat")));
     TestContext ctx;
-    EXPECT_TRUE(mr->FindField("material")->read(*r, "walls", ctx));
+    EXPECT_TRUE(mr->FindField("material")->Read(*r, "walls", ctx));
     EXPECT_EQ(r->sharedMaterial(), MaterialLibrary::Global().Find("walls"));
-    EXPECT_TRUE(mr->FindField("parts")->read(*r, nlohmann::json::parse(R"([
+    EXPECT_TRUE(mr->FindField("parts")->Read(*r, nlohmann::json::parse(R"([
         {"shape": "cylinder", "size": [0.5, 0.05, 0.5], "color": "#202020"},
         {"shape": "cylinder", "size": [0.3, 0.3, 0.3], "center": [0, 0.15, 0], "color": [0.8, 0.1, 0.1]}])"),
                                              ctx));
@@ -98,20 +98,20 @@ TEST(RenderComponents, DesignerFieldsReadNamedMaterialsShapesAndBursts) {
     EXPECT_GT(r->mesh()->vertices.size(), 0u);
     EXPECT_NEAR(r->mesh()->boundsMax().y, 0.3f, 1e-4f) << "the crown stands on the brim";
 
-    EXPECT_FALSE(mr->FindField("material")->read(*r, "nope", ctx));
-    EXPECT_FALSE(mr->FindField("parts")->read(*r, nlohmann::json::parse(R"([{"shape": "torus"}])"), ctx));
-    EXPECT_FALSE(mr->FindField("parts")->read(*r, nlohmann::json::parse(R"([{"shape": "box", "radius": 1}])"), ctx));
+    EXPECT_FALSE(mr->FindField("material")->Read(*r, "nope", ctx));
+    EXPECT_FALSE(mr->FindField("parts")->Read(*r, nlohmann::json::parse(R"([{"shape": "torus"}])"), ctx));
+    EXPECT_FALSE(mr->FindField("parts")->Read(*r, nlohmann::json::parse(R"([{"shape": "box", "radius": 1}])"), ctx));
     ASSERT_EQ(ctx.errors.size(), 3u);
     EXPECT_NE(ctx.errors[0].find("nope"), std::string::npos);
     EXPECT_NE(ctx.errors[1].find("torus"), std::string::npos);
     EXPECT_NE(ctx.errors[2].find("radius"), std::string::npos) << ctx.errors[2];
 
-    const ComponentType* ps = ComponentRegistry::Get().Find("ParticleSystem");
+    const TypeInfo* ps = TypeRegistry::Get().Find("ParticleSystem");
     ASSERT_NE(ps, nullptr);
     auto* p = static_cast<ParticleSystem*>(ps->add(*world.CreateObject("fx")));
-    EXPECT_TRUE(ps->FindField("bursts")->read(*p, nlohmann::json::parse("[[0, 12], [0.5, 4]]"), ctx));
+    EXPECT_TRUE(ps->FindField("bursts")->Read(*p, nlohmann::json::parse("[[0, 12], [0.5, 4]]"), ctx));
     EXPECT_EQ(p->bursts.size(), 2u);
-    EXPECT_FALSE(ps->FindField("bursts")->read(*p, nlohmann::json::parse("[[0, -1]]"), ctx));
+    EXPECT_FALSE(ps->FindField("bursts")->Read(*p, nlohmann::json::parse("[[0, -1]]"), ctx));
     EXPECT_NE(ps->FindMethod("Play"), nullptr);
     MaterialLibrary::Global().Clear();
 }

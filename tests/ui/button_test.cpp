@@ -18,14 +18,14 @@ protected:
     ClickCounter* counter = nullptr;
     RectTransform* rect = nullptr;
     void SetUp() override {
-        ComponentRegistry::Get().Register<ClickCounter>("TestClickCounter").Method("Count", &ClickCounter::Count);
+        TypeRegistry::Get().Register<ClickCounter>("TestClickCounter").Method("Count", &ClickCounter::Count, "Counts");
         MakeCanvas({540, 960});
         // 400 x 200 units centred at (0, -500) units: pixels x 170..370, y 180..280.
         rect = Centered(nullptr, {400, 200}, {0, -500}, "Start");
         ImageOn(rect);
         button = rect->object().AddComponent<Button>();
         counter = world.CreateObject("Game")->AddComponent<ClickCounter>();
-        button->onClick.calls.push_back({&counter->object(), "", "Count"});
+        button->onClick.calls.push_back({&counter->object(), "", "Count", {}});
     }
 };
 

@@ -27,9 +27,9 @@ protected:
     std::unique_ptr<AssetDatabase> db;
 
     void SetUp() override {
-        ComponentRegistry::Get()
+        TypeRegistry::Get()
             .Register<StartCounter>("TestStartCounter")
-            .Method("GameStarted", &StartCounter::GameStarted);
+            .Method("GameStarted", &StartCounter::GameStarted, "Counts a start");
         // One folder per test and process: ctest runs the tests of this file side by side.
         root = std::filesystem::path(::testing::TempDir()) /
                ("ui_data_test_" + std::to_string(::getpid()) + "_" +

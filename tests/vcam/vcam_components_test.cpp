@@ -41,7 +41,7 @@ bool ReadAll(Component& c, const Json& data, TestContext& ctx) {
             ok = false;
             continue;
         }
-        ok = f->read(c, value, ctx) && ok;
+        ok = f->Read(c, value, ctx) && ok;
     }
     ctx.Resolve();
     return ok && ctx.errors.empty();
@@ -55,8 +55,8 @@ TEST(VcamComponents, DesignerFieldsReadFromSceneData) {
     world.AddSystem(&vcams);
     SceneObject* root = world.CreateObject("Main");
     SceneObject* player = world.CreateObject("Player", root);
-    const ComponentType* vt = ComponentRegistry::Get().Find("VirtualCamera");
-    const ComponentType* bt = ComponentRegistry::Get().Find("CameraBrain");
+    const TypeInfo* vt = TypeRegistry::Get().Find("VirtualCamera");
+    const TypeInfo* bt = TypeRegistry::Get().Find("CameraBrain");
     ASSERT_TRUE(vt && bt);
     auto* cam = static_cast<VirtualCamera*>(vt->add(*world.CreateObject("CM vcam", root)));
     auto* brain = static_cast<CameraBrain*>(bt->add(*world.CreateObject("Main Camera", root)));

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "anim/anim_components.h"
+#include "characters/characters_components.h"
 #include "control/control_components.h"
-#include "control/movement_components.h"
 #include "flow/flow_components.h"
 #include "flow/loading.h"
 #include "ui/game_ui_components.h"
@@ -23,6 +23,7 @@
 #include "platform/assets/scene_manager.h"
 #include "platform/assets/scene_settings.h"
 #include "platform/core/log.h"
+#include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/input/pointer_recording.h"
@@ -109,9 +110,9 @@ void RegisterAllTypes() {
     RegisterUiComponents();
     RegisterVcamComponents();
     RegisterFlowComponents();
+    RegisterCharacterComponents();
     RegisterGameUiComponents();
     RegisterControlComponents();
-    RegisterMovementComponents();
 }
 
 namespace {
@@ -161,6 +162,10 @@ int App::Run() {
         return 0;
     }
     RegisterAllTypes();
+    if (o.listTypes) {
+        std::fputs(TypeRegistry::Get().Reference().c_str(), stdout);
+        return 0;
+    }
     if (o.checkAssets) return CheckAssetsAndExit();
 
     const bool headless = o.headless || !HasDisplay();

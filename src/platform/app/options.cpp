@@ -40,6 +40,7 @@ std::string Usage() {
            "  --record FILE         record the pointer of every frame\n"
            "  --replay FILE         play a recorded pointer back instead of live input\n"
            "  --check-assets        check every file under the asset folder and exit\n"
+           "  --list-types          print every component and record type with its fields and exit\n"
            "  --help                print this and exit\n"
            "  --version             print the version and exit\n";
 }
@@ -65,6 +66,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headlessGiven = true;
         } else if (a == "--check-assets") {
             o.checkAssets = true;
+        } else if (a == "--list-types") {
+            o.listTypes = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

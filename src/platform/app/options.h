@@ -23,6 +23,7 @@ struct Options {
     std::string record;  ///< write the pointer of every frame here
     std::string replay;  ///< play a recording back instead of live input
     bool checkAssets = false;
+    bool listTypes = false;  ///< print every designer type with its fields and exit
     bool help = false;
     bool version = false;
 };

@@ -7,8 +7,8 @@
 #include "platform/assets/asset_database.h"
 #include "platform/assets/build_list.h"
 #include "platform/assets/instantiate.h"
-#include "platform/assets/record_registry.h"
 #include "platform/assets/scene_builder.h"
+#include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 
 namespace fs = std::filesystem;
@@ -47,9 +47,9 @@ void CheckScene(World& world, AssetDatabase& db, const std::string& name, std::v
 
 void CheckRecord(AssetDatabase& db, const std::string& name, const nlohmann::json& json,
                  std::vector<std::string>& errors) {
-    const RecordType* type =
-        json["type"].is_string() ? RecordRegistry::Get().Find(json["type"].get<std::string>()) : nullptr;
-    if (!type) {
+    const TypeInfo* type =
+        json["type"].is_string() ? TypeRegistry::Get().Find(json["type"].get<std::string>()) : nullptr;
+    if (!type || type->kind != TypeInfo::Kind::kRecord) {
         errors.push_back(db.PathOf(name) + ": $.type: unknown record type " + json["type"].dump());
         return;
     }

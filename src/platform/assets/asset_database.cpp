@@ -4,14 +4,40 @@
 #include <cassert>
 #include <filesystem>
 
+#include "platform/assets/asset_load_context.h"
 #include "platform/assets/json_file.h"
-#include "platform/assets/record_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 AssetDatabase* g_current = nullptr;
-}
+
+// Reads the fields of one record file; messages are "file: $.price: what is wrong".
+class RecordContext final : public AssetLoadContext {
+public:
+    RecordContext(AssetDatabase& db, const std::string& file, std::vector<std::string>& errors)
+        : db_(db), file_(file), errors_(errors) {}
+
+    AssetDatabase& assets() override { return db_; }
+    void Error(std::string_view message) override {
+        errors_.push_back(file_ + ": " + Path() + ": " + std::string(message));
+    }
+    void DeferRef(std::string, std::function<bool(SceneObject*)>) override {
+        Error("a record has no object tree to refer into; use {\"asset\": …} or null");
+    }
+    std::string Path() const override {
+        std::string p = "$";
+        for (auto& part : path_) p += part;
+        return p;
+    }
+
+private:
+    AssetDatabase& db_;
+    const std::string& file_;
+    std::vector<std::string>& errors_;
+};
+}  // namespace
 
 AssetDatabase::AssetDatabase(std::string root) : previous_(g_current), root_(std::move(root)) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
@@ -108,7 +134,7 @@ std::vector<std::string> AssetDatabase::ListFolder(std::string_view folder) cons
     return files;
 }
 
-std::shared_ptr<const void> AssetDatabase::LoadRecord(std::string_view name, const RecordType& type, std::string& error,
+std::shared_ptr<const void> AssetDatabase::LoadRecord(std::string_view name, const TypeInfo& type, std::string& error,
                                                       bool* wrongType) {
     if (wrongType) *wrongType = false;
     if (auto it = records_.find(name); it != records_.end()) {
@@ -124,8 +150,8 @@ std::shared_ptr<const void> AssetDatabase::LoadRecord(std::string_view name, con
         error = path + ": $: a record is {\"type\": \"RecordType\", …fields}";
         return nullptr;
     }
-    const RecordType* actual = RecordRegistry::Get().Find((*json)["type"].get<std::string>());
-    if (!actual) {
+    const TypeInfo* actual = TypeRegistry::Get().Find((*json)["type"].get<std::string>());
+    if (!actual || actual->kind != TypeInfo::Kind::kRecord) {
         error = path + ": $.type: unknown record type \"" + (*json)["type"].get<std::string>() + "\"";
         return nullptr;
     }
@@ -135,8 +161,9 @@ std::shared_ptr<const void> AssetDatabase::LoadRecord(std::string_view name, con
         return nullptr;
     }
     std::vector<std::string> errors;
-    std::shared_ptr<const void> value = RecordRegistry::Read(*this, *actual, *json, path, errors);
-    if (!value) {
+    RecordContext ctx(*this, path, errors);
+    std::shared_ptr<void> value = actual->make();
+    if (!actual->ReadAll(value.get(), *json, ctx, {"type"})) {
         error = errors.empty() ? path + ": unreadable record" : errors.front();
         for (size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
         return nullptr;

@@ -20,7 +20,7 @@
 
 #include "platform/assets/template.h"
 
-struct RecordType;
+struct TypeInfo;
 
 class AssetDatabase {
 public:
@@ -50,9 +50,10 @@ public:
     /// ("SkinDatas" gives "SkinDatas/a", "SkinDatas/b"). Empty when the folder is missing.
     std::vector<std::string> ListFolder(std::string_view folder) const;
 
-    /// A record file ({"type": "SkinData", …fields}) of the given type, read once and shared.
-    /// Null with `error` on failure; `wrongType` is set when the file holds another type.
-    std::shared_ptr<const void> LoadRecord(std::string_view name, const RecordType& type, std::string& error,
+    /// A record file ({"type": "SkinData", …fields}) of the given record type, read once and
+    /// shared. Null with `error` (every problem, one per line) on failure; `wrongType` is set
+    /// when the file holds another type.
+    std::shared_ptr<const void> LoadRecord(std::string_view name, const TypeInfo& type, std::string& error,
                                            bool* wrongType = nullptr);
 
     /// Forgets every parsed file (a later read parses again). Loaded objects keep what they hold.

@@ -16,16 +16,19 @@ AssetDatabase* Database(std::vector<std::string>* errors) {
     return db;
 }
 
-const RecordType* TypeOf(std::type_index type, std::vector<std::string>* errors) {
-    const RecordType* t = RecordRegistry::Get().Find(type);
-    if (!t) Report(errors, std::string("Resources: the record type ") + type.name() + " was never registered");
+const TypeInfo* TypeOf(std::type_index type, std::vector<std::string>* errors) {
+    const TypeInfo* t = TypeRegistry::Get().Find(type);
+    if (!t || t->kind != TypeInfo::Kind::kRecord) {
+        Report(errors, std::string("Resources: the record type ") + type.name() + " was never registered");
+        return nullptr;
+    }
     return t;
 }
 }  // namespace
 
 std::vector<std::shared_ptr<const void>> Resources::detail::LoadAll(std::type_index type, std::string_view folder,
                                                                     std::vector<std::string>* errors) {
-    const RecordType* t = TypeOf(type, errors);
+    const TypeInfo* t = TypeOf(type, errors);
     AssetDatabase* db = Database(errors);
     if (!t || !db) return {};
     std::vector<std::shared_ptr<const void>> out;
@@ -46,7 +49,7 @@ std::vector<std::shared_ptr<const void>> Resources::detail::LoadAll(std::type_in
 
 std::shared_ptr<const void> Resources::detail::Load(std::type_index type, std::string_view name,
                                                     std::vector<std::string>* errors) {
-    const RecordType* t = TypeOf(type, errors);
+    const TypeInfo* t = TypeOf(type, errors);
     AssetDatabase* db = Database(errors);
     if (!t || !db) return nullptr;
     std::string error;

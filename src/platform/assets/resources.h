@@ -15,8 +15,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/assets/record_registry.h"
 #include "platform/assets/template.h"
+#include "platform/core/type_registry.h"
 
 namespace Resources {
 namespace detail {

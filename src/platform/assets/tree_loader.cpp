@@ -10,29 +10,7 @@ namespace {
 // Nested instances deeper than this are refused (a cycle the name check missed, or runaway data).
 constexpr size_t kMaxNesting = 32;
 
-// Pushes a JSON path part for the life of the guard.
-class PathPart {
-public:
-    PathPart(LoadContext& c, std::string part) : c_(c) { c_.PushPath(std::move(part)); }
-    ~PathPart() { c_.PopPath(); }
-    PathPart(const PathPart&) = delete;
-    PathPart& operator=(const PathPart&) = delete;
-
-private:
-    LoadContext& c_;
-};
-
-std::string Index(size_t i) { return "[" + std::to_string(i) + "]"; }
-
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-// A key as a JSON path part: .name, or ["a/b"] when it is not a plain identifier.
-std::string KeyPart(std::string_view key) {
-    bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char ch) {
-        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
-    });
-    return plain ? "." + std::string(key) : "[" + Quoted(key) + "]";
-}
 }  // namespace
 
 TreeLoader::TreeLoader(World& world, AssetDatabase& db) : world_(world), db_(db) {}
@@ -83,7 +61,7 @@ void TreeLoader::BuildSceneObjects(const Json& objects, const std::string& file,
     scope.sceneRoots = &roots;
     scope_ = &scope;
     for (size_t i = 0; i < objects.size(); ++i) {
-        PathPart part(*this, Index(i));
+        PathPart part(*this, JsonIndex(i));
         if (SceneObject* o = BuildObject(objects[i], nullptr)) roots.push_back(o);
     }
     Resolve(scope);
@@ -97,14 +75,18 @@ void TreeLoader::ValidateBuilt() {
     std::string file = std::move(file_), via = std::move(via_);
     std::vector<std::string> path = std::move(path_);
     for (Built& b : built_) {
-        std::string problem;
-        if (!b.component || b.component->Validate(problem)) continue;
+        Component* c = b.component.get();
+        if (!c) continue;
         file_ = b.file;
         via_ = b.via;
         path_ = b.jsonPath;
-        Error(problem);
+        // Rules between fields judge only data whose fields are complete.
+        if (!c->type()->CheckComplete(c, b.given, *this)) continue;
+        std::string problem;
+        if (!c->Validate(problem)) Error(problem);
     }
     built_.clear();
+    builtIndex_.clear();
     file_ = std::move(file);
     via_ = std::move(via);
     path_ = std::move(path);
@@ -174,7 +156,7 @@ void TreeLoader::AddComponentsAndChildren(const Json& node, SceneObject& o) {
             Error("expected a list of objects");
         } else {
             for (size_t i = 0; i < children.size(); ++i) {
-                PathPart item(*this, Index(i));
+                PathPart item(*this, JsonIndex(i));
                 BuildObject(children[i], &o);
             }
         }
@@ -212,7 +194,7 @@ SceneObject* TreeLoader::BuildInstance(const Json& node, SceneObject* parent) {
 void TreeLoader::ApplyProperties(const Json& node, SceneObject& o, std::initializer_list<std::string_view> otherKeys) {
     for (auto& [key, value] : node.items()) {
         if (std::find(otherKeys.begin(), otherKeys.end(), key) != otherKeys.end()) continue;
-        PathPart part(*this, KeyPart(key));
+        PathPart part(*this, JsonKey(key));
         if (key == "name") {
             if (!value.is_string()) Error("expected a string");
             else o.SetName(value.get<std::string>());
@@ -265,7 +247,7 @@ void TreeLoader::ApplyOverrides(const Json& overrides, SceneObject& instanceRoot
     size_t i = 0;
     for (auto& [path, value] : overrides.items()) {
         SceneObject* target = targets[i++];
-        PathPart part(*this, KeyPart(path));
+        PathPart part(*this, JsonKey(path));
         if (!target) {
             Error("no object at " + Quoted(path) + " in the copy of the template");
             continue;
@@ -283,9 +265,9 @@ void TreeLoader::ApplyOverrides(const Json& overrides, SceneObject& instanceRoot
             continue;
         }
         for (auto& [typeName, fields] : byType.items()) {
-            PathPart typePart(*this, KeyPart(typeName));
-            const ComponentType* type = ComponentRegistry::Get().Find(typeName);
-            if (!type) {
+            PathPart typePart(*this, JsonKey(typeName));
+            const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+            if (!type || type->kind != TypeInfo::Kind::kComponent) {
                 Error("unknown component type " + Quoted(typeName));
                 continue;
             }
@@ -303,7 +285,8 @@ void TreeLoader::ApplyOverrides(const Json& overrides, SceneObject& instanceRoot
                 Error("expected {\"field\": value, …}");
                 continue;
             }
-            ReadFields(fields, *c, *type, false);
+            auto built = builtIndex_.find(c);
+            ReadFields(fields, *c, *type, false, built == builtIndex_.end() ? nullptr : &built_[built->second].given);
         }
     }
 }
@@ -314,7 +297,7 @@ void TreeLoader::AddComponents(const Json& list, SceneObject& o) {
         return;
     }
     for (size_t i = 0; i < list.size(); ++i) {
-        PathPart item(*this, Index(i));
+        PathPart item(*this, JsonIndex(i));
         const Json& entry = list[i];
         if (!entry.is_object()) {
             Error("expected a component {\"type\": \"TypeName\", …}");
@@ -326,35 +309,31 @@ void TreeLoader::AddComponents(const Json& list, SceneObject& o) {
             continue;
         }
         std::string typeName = entry["type"].get<std::string>();
-        const ComponentType* type = ComponentRegistry::Get().Find(typeName);
-        if (!type) {
+        const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+        if (!type || type->kind != TypeInfo::Kind::kComponent) {
             PathPart part(*this, ".type");
-            Error("unknown component type " + Quoted(typeName));
+            Error(type ? Quoted(typeName) + " is a record type, not a component"
+                       : "unknown component type " + Quoted(typeName));
             continue;
         }
         Component* c = type->add(o);
-        ReadFields(entry, *c, *type, true);
-        built_.push_back({Ref<Component>(c), file_, via_, path_});
+        builtIndex_[c] = built_.size();
+        built_.push_back({Ref<Component>(c), file_, via_, path_, std::vector<bool>(type->fields.size())});
+        ReadFields(entry, *c, *type, true, &built_.back().given);
     }
 }
 
-void TreeLoader::ReadFields(const Json& fields, Component& c, const ComponentType& type, bool skipType) {
+void TreeLoader::ReadFields(const Json& fields, Component& c, const TypeInfo& type, bool skipType,
+                            std::vector<bool>* given) {
     for (auto& [key, value] : fields.items()) {
         if (skipType && key == "type") continue;
-        PathPart part(*this, KeyPart(key));
         if (key == "enabled") {
+            PathPart part(*this, ".enabled");
             if (!value.is_boolean()) Error("expected true or false");
             else c.SetEnabled(value.get<bool>());
             continue;
         }
-        const FieldInfo* f = type.FindField(key);
-        if (!f) {
-            std::string known;
-            for (auto& kf : type.fields) known += (known.empty() ? "" : ", ") + kf.name;
-            Error("unknown field of " + type.name + " (fields: " + (known.empty() ? "none" : known) + ")");
-            continue;
-        }
-        f->read(c, value, *this);
+        type.ReadField(&c, key, value, *this, given);
     }
 }
 

@@ -22,12 +22,17 @@
 // Paths use the names after overrides. Instance trees resolve before the outer file's
 // overrides apply, so an override (null included) replaces the template's reference.
 //
+// Component fields are read and checked through their registered description (type_registry.h):
+// each value against its rules as it is read, required fields once the whole tree is complete,
+// then the component's own Validate for rules between fields.
+//
 // Every error names the file and the JSON path; the builder goes on collecting errors, and a
 // build with any error must be thrown away as a whole (World::AbortBatch).
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -75,11 +80,14 @@ private:
         std::vector<Deferred> deferred;
     };
 
-    // A component made from data, with where its data was written, for Validate.
+    // A component made from data, with where its data was written and which of its fields
+    // the data gave (an outer file's override may give more), for the checks once the tree is
+    // complete.
     struct Built {
         Ref<Component> component;
         std::string file, via;
         std::vector<std::string> jsonPath;
+        std::vector<bool> given;
     };
 
     SceneObject* BuildObject(const Json& node, SceneObject* parent);
@@ -90,7 +98,7 @@ private:
     void ApplyProperties(const Json& node, SceneObject& o, std::initializer_list<std::string_view> otherKeys);
     void ApplyOverrides(const Json& overrides, SceneObject& instanceRoot);
     void AddComponents(const Json& list, SceneObject& o);
-    void ReadFields(const Json& fields, Component& c, const ComponentType& type, bool skipType);
+    void ReadFields(const Json& fields, Component& c, const TypeInfo& type, bool skipType, std::vector<bool>* given);
     void Resolve(Scope& scope);
     SceneObject* Find(const Scope& scope, std::string_view path) const;
 
@@ -102,4 +110,5 @@ private:
     std::vector<std::string> expanding_;  // templates being expanded, outermost first
     std::vector<std::string> errors_;
     std::vector<Built> built_;
+    std::unordered_map<const Component*, size_t> builtIndex_;
 };

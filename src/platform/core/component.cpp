@@ -24,7 +24,7 @@ bool Component::IsRoutineRunning(RoutineHandle h) const { return world().routine
 
 void Component::Invoke(std::string_view method, float delay) {
     const MethodInfo* m = type_ ? type_->FindMethod(method) : nullptr;
-    if (!m) {
+    if (!m || m->param != MethodInfo::Param::kNone) {
         Log::Warningf("Trying to Invoke method {}.{} couldn't be called.", type_ ? type_->name : "?", method);
         return;
     }
@@ -35,6 +35,6 @@ void Component::CancelInvoke() { world().CancelInvokes(*this); }
 
 bool Component::IsInvoking() const { return world().HasInvokes(*this); }
 
-const ComponentType* FindComponentType(const std::type_info& type) {
-    return ComponentRegistry::Get().Find(std::type_index(type));
+const TypeInfo* FindComponentType(const std::type_info& type) {
+    return TypeRegistry::Get().Find(std::type_index(type));
 }

@@ -21,10 +21,13 @@
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
 
-struct MethodInfo;
+class MethodInfo;
 class Collider;
 struct Collision;
-struct ComponentType;
+struct TypeInfo;
+/// Fills in a type's registered description (type_registry.h).
+template <class T>
+class TypeBuilder;
 
 class Component : public Object {
 public:
@@ -49,14 +52,15 @@ public:
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineHandle h) const;
 
-    /// Calls the operation registered under `method` after `delay` seconds of scaled time.
+    /// Calls the operation registered under `method` (one without a parameter) after `delay`
+    /// seconds of scaled time.
     void Invoke(std::string_view method, float delay);
     /// Cancels every pending Invoke of this component.
     void CancelInvoke();
     bool IsInvoking() const;
 
     /// The registered type of this component (null for types never registered).
-    const ComponentType* type() const { return type_; }
+    const TypeInfo* type() const { return type_; }
 
     template <class T>
     T* GetComponent() const {
@@ -81,9 +85,10 @@ public:
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
-    /// Checks the designer data of a component built from data, once its whole tree is
-    /// complete (overrides applied, references resolved) and before anything wakes. Returns
-    /// false with `error` naming the field to reject the load as a whole.
+    /// Checks rules between designer fields of a component built from data, once its whole
+    /// tree is complete (overrides applied, references resolved) and its fields have passed
+    /// their own rules (type_registry.h), before anything wakes. Returns false with `error`
+    /// naming the fields to reject the load as a whole.
     virtual bool Validate(std::string& /*error*/) const { return true; }
 
     /// Which moments a concrete type overrides (bit per moment), worked out when it is added.
@@ -96,7 +101,7 @@ private:
     friend class World;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
-    const ComponentType* type_ = nullptr;
+    const TypeInfo* type_ = nullptr;
     RoutineOwner routines_;
     int32_t listIndex_[3] = {-1, -1, -1};  // slots in the world's update lists
     uint8_t moments_ = 0;
@@ -120,7 +125,7 @@ constexpr uint8_t MomentsOf() {
 }  // namespace detail
 
 /// The registered description of a type (null if it was never registered).
-const ComponentType* FindComponentType(const std::type_info& type);
+const TypeInfo* FindComponentType(const std::type_info& type);
 
 template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {

@@ -1,149 +1,232 @@
 #include "platform/core/type_registry.h"
 
+#include <cxxabi.h>
+#include <fmt/format.h>
+
 #include <cstdlib>
 
 namespace {
-bool ReadFloats(const Json& j, LoadContext& c, float* out, size_t minN, size_t maxN, const char* what) {
-    if (!j.is_array() || j.size() < minN || j.size() > maxN) {
-        c.Error(std::string("expected ") + what);
-        return false;
-    }
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            c.Error(std::string("expected ") + what);
-            return false;
-        }
-        out[i] = j[i].get<float>();
-    }
-    return true;
+std::string Bound(double v) { return fmt::format("{}", v); }
+
+std::string CountText(const Count& c) {
+    if (c.min == c.max) return fmt::format("{} item(s)", c.min);
+    if (c.max == SIZE_MAX) return fmt::format("at least {} item(s)", c.min);
+    return fmt::format("{}..{} items", c.min, c.max);
 }
 
-int HexDigit(char ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    return -1;
+std::string RangeText(const Range& r) {
+    if (r.max == HUGE_VAL) return "at least " + Bound(r.min);
+    if (r.min == -HUGE_VAL) return "at most " + Bound(r.max);
+    return Bound(r.min) + ".." + Bound(r.max);
+}
+
+std::string Pad(std::string s, size_t width) {
+    if (s.size() < width) s.append(width - s.size(), ' ');
+    return s;
 }
 }  // namespace
 
-bool FieldCodec<Vec2>::Read(Vec2& v, const Json& j, LoadContext& c) {
-    float f[2];
-    if (!ReadFloats(j, c, f, 2, 2, "[x, y]")) return false;
-    v = {f[0], f[1]};
-    return true;
-}
-
-bool FieldCodec<Vec3>::Read(Vec3& v, const Json& j, LoadContext& c) {
-    float f[3];
-    if (!ReadFloats(j, c, f, 3, 3, "[x, y, z]")) return false;
-    v = {f[0], f[1], f[2]};
-    return true;
-}
-
-bool FieldCodec<Quat>::Read(Quat& v, const Json& j, LoadContext& c) {
-    if (j.is_object()) {
-        float f[4];
-        const char* names[4] = {"x", "y", "z", "w"};
-        for (int i = 0; i < 4; ++i) {
-            if (!j.contains(names[i]) || !j[names[i]].is_number()) {
-                c.Error("expected Euler angles [x, y, z] or a quaternion {x, y, z, w}");
-                return false;
-            }
-            f[i] = j[names[i]].get<float>();
-        }
-        v = Quat{f[0], f[1], f[2], f[3]}.Normalized();
-        return true;
+const char* UnitSymbol(Unit unit) {
+    switch (unit) {
+        case Unit::kNone:
+            return "";
+        case Unit::kMetres:
+            return "m";
+        case Unit::kSeconds:
+            return "s";
+        case Unit::kKilograms:
+            return "kg";
+        case Unit::kDegrees:
+            return "deg";
+        case Unit::kDegreesPerSecond:
+            return "deg/s";
+        case Unit::kMetresPerSecond:
+            return "m/s";
+        case Unit::kPerSecond:
+            return "1/s";
+        case Unit::kHertz:
+            return "Hz";
+        case Unit::kNewtons:
+            return "N";
+        case Unit::kNewtonSeconds:
+            return "N s";
+        case Unit::kPixels:
+            return "px";
+        case Unit::kUiUnits:
+            return "ui units";
+        case Unit::kGravities:
+            return "g";
     }
-    float f[3];
-    if (!ReadFloats(j, c, f, 3, 3, "Euler angles [x, y, z] in degrees")) return false;
-    v = Quat::Euler(f[0], f[1], f[2]);
-    return true;
+    return "";
 }
 
-bool FieldCodec<Rgba>::Read(Rgba& v, const Json& j, LoadContext& c) {
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            int bytes[4] = {0, 0, 0, 255};
-            bool ok = true;
-            for (size_t i = 0; i + 1 < s.size(); i += 2) {
-                int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-                if (hi < 0 || lo < 0) ok = false;
-                else bytes[i / 2] = hi * 16 + lo;
-            }
-            if (ok) {
-                v = Rgba::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
-                return true;
-            }
-        }
-        c.Error("expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
-        return false;
+std::string FieldInfo::Rules() const {
+    std::vector<std::string> parts;
+    if (unit != Unit::kNone) parts.emplace_back(UnitSymbol(unit));
+    if (range) parts.push_back(RangeText(*range));
+    if (count) parts.push_back(CountText(*count));
+    if (!oneOf.empty()) {
+        std::string names;
+        for (auto& n : oneOf) names += (names.empty() ? "" : " | ") + n;
+        parts.push_back(names);
     }
-    float f[4] = {0, 0, 0, 1};
-    if (!ReadFloats(j, c, f, 3, 4, "a colour [r, g, b] or [r, g, b, a]")) return false;
-    v = {f[0], f[1], f[2], f[3]};
-    return true;
+    if (required) parts.emplace_back("required");
+    std::string out;
+    for (auto& p : parts) out += (out.empty() ? "" : ", ") + p;
+    return out;
 }
 
-bool FieldCodec<Curve>::Read(Curve& v, const Json& j, LoadContext& c) {
-    if (j.is_object() && j.contains("linear")) {
-        float f[4];
-        if (!ReadFloats(j["linear"], c, f, 4, 4, "{\"linear\": [t0, v0, t1, v1]}")) return false;
-        v = Curve::Linear(f[0], f[1], f[2], f[3]);
-        return true;
-    }
-    if (!j.is_array()) {
-        c.Error("expected a curve: a list of keys [time, value, inTangent, outTangent]");
-        return false;
-    }
-    std::vector<Keyframe> keys;
-    for (size_t i = 0; i < j.size(); ++i) {
-        float f[4] = {0, 0, 0, 0};
-        c.PushPath("[" + std::to_string(i) + "]");
-        bool ok = ReadFloats(j[i], c, f, 2, 4, "a key [time, value, inTangent, outTangent]");
-        c.PopPath();
-        if (!ok) return false;
-        keys.push_back({f[0], f[1], f[2], f[3]});
-    }
-    v = Curve(std::move(keys));
-    return true;
+std::string registry_detail::NameOf(const std::type_info& type) {
+    if (const TypeInfo* t = TypeRegistry::Get().Find(std::type_index(type))) return t->name;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
 }
 
-Json FieldCodec<Curve>::Write(const Curve& v) {
-    Json a = Json::array();
-    for (auto& k : v.keys()) a.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
-    return a;
+std::string registry_detail::OutOfRange(double value, const Range& range, Unit unit) {
+    std::string u = unit == Unit::kNone ? "" : std::string(" ") + UnitSymbol(unit);
+    std::string want = range.max == HUGE_VAL    ? "at least " + Bound(range.min) + u
+                       : range.min == -HUGE_VAL ? "at most " + Bound(range.max) + u
+                                                : Bound(range.min) + ".." + Bound(range.max) + u;
+    return "must be " + want + ", not " + Bound(value);
 }
 
-const FieldInfo* ComponentType::FindField(std::string_view n) const {
+// ---- types -----------------------------------------------------------------------------------
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;
     return nullptr;
 }
 
-const MethodInfo* ComponentType::FindMethod(std::string_view n) const {
+const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
     for (auto& m : methods)
         if (m.name == n) return &m;
     return nullptr;
 }
 
-ComponentRegistry& ComponentRegistry::Get() {
-    static ComponentRegistry registry;
+bool TypeInfo::ReadField(void* self, std::string_view key, const Json& value, LoadContext& c,
+                         std::vector<bool>* given) const {
+    PathPart part(c, JsonKey(key));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].name != key) continue;
+        if (given) {
+            given->resize(fields.size());
+            (*given)[i] = true;
+        }
+        return fields[i].Read(self, value, c);
+    }
+    std::string known;
+    for (auto& f : fields) known += (known.empty() ? "" : ", ") + f.name;
+    c.Error("unknown field of " + name + " (fields: " + (known.empty() ? "none" : known) + ")");
+    return false;
+}
+
+bool TypeInfo::ReadAll(void* self, const Json& data, LoadContext& c,
+                       std::initializer_list<std::string_view> skip) const {
+    std::vector<bool> given(fields.size());
+    bool ok = true;
+    for (auto& [key, value] : data.items()) {
+        if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
+        ok = ReadField(self, key, value, c, &given) && ok;
+    }
+    return CheckComplete(self, given, c) && ok;
+}
+
+bool TypeInfo::CheckComplete(const void* self, const std::vector<bool>& given, LoadContext& c) const {
+    bool ok = true;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldInfo& f = fields[i];
+        const bool present = i < given.size() && given[i];
+        if (f.required && !(present && f.IsSet(self))) {
+            c.Error(name + ": " +
+                    (present ? "the required field \"" + f.name + "\" names nothing"
+                             : "missing required field \"" + f.name + "\"") +
+                    " (" + f.TypeName() + ": " + f.doc + ")");
+            ok = false;
+        } else if (f.count && (f.Length(self) < f.count->min || f.Length(self) > f.count->max) &&
+                   (present || f.required)) {
+            c.Error(fmt::format("{}.{}: expected {}, not {}", name, f.name, CountText(*f.count), f.Length(self)));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// ---- the registry ----------------------------------------------------------------------------
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
     return registry;
 }
 
-const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second.get();
 }
 
-const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
 }
 
-std::vector<const ComponentType*> ComponentRegistry::All() const {
-    std::vector<const ComponentType*> out;
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    std::vector<const TypeInfo*> out;
     for (auto& [name, t] : byName_) out.push_back(t.get());
+    return out;
+}
+
+std::string TypeRegistry::Reference() const {
+    size_t components = 0, records = 0;
+    for (auto& [name, t] : byName_) (t->kind == TypeInfo::Kind::kComponent ? components : records)++;
+    std::string out = fmt::format(
+        "boardbrawl designer types. Component types: {}; plain data types (records and structs): {}.\n"
+        "\n"
+        "A component is {{\"type\": NAME, field: value, ...}} in an object's \"components\"; a record is a\n"
+        "file {{\"type\": NAME, field: value, ...}}; a struct is {{field: value, ...}} inside a field.\n"
+        "Ranges are inclusive (for a vector or a list: each number). A required field must be given (an\n"
+        "instance's override may give it) and a required reference must name something.\n"
+        "\n"
+        "Values are written as:\n"
+        "  bool        true or false\n"
+        "  int         a whole number that fits 32 bits\n"
+        "  float       a finite number\n"
+        "  string      \"text\"\n"
+        "  Vec2, Vec3  [x, y], [x, y, z]\n"
+        "  rotation    Euler angles [x, y, z] in degrees, or a quaternion {{\"x\", \"y\", \"z\", \"w\"}}\n"
+        "  colour      [r, g, b] or [r, g, b, a], each at least 0 (above 1 glows), or \"#RRGGBB\", \"#RRGGBBAA\"\n"
+        "  curve       [[time, value, inTangent, outTangent], ...] or {{\"linear\": [t0, v0, t1, v1]}}\n"
+        "  one of ...  the name of a value, as a string\n"
+        "  object      {{\"ref\": \"Child/Path\"}}, a path in the file's own tree, or null; \"object with a\n"
+        "              TYPE\" must carry that component\n"
+        "  template    {{\"asset\": \"templates/name\"}} or null\n"
+        "  material    a name in materials.json, or {{\"color\": ..., \"emission\": ..., \"transparent\": ...}}\n"
+        "  event list  [{{\"target\": {{\"ref\": path}}, \"component\": TYPE (optional), \"method\": OPERATION,\n"
+        "              \"argument\": value (when the operation takes one)}}, ...]: the calls, in order\n",
+        components, records);
+    for (auto& [name, t] : byName_) {
+        out += fmt::format("\n{} ({})\n", t->name, t->kind == TypeInfo::Kind::kComponent ? "component" : "record");
+        if (!t->doc.empty()) out += "  " + t->doc + "\n";
+        size_t nameW = 0, typeW = 0, rulesW = 0;
+        for (auto& f : t->fields) {
+            nameW = std::max(nameW, f.name.size());
+            typeW = std::max(typeW, f.TypeName().size());
+            rulesW = std::max(rulesW, f.Rules().size());
+        }
+        for (auto& f : t->fields) {
+            std::string line = "    " + Pad(f.name, nameW) + "  " + Pad(f.TypeName(), typeW) + "  " +
+                               Pad(f.Rules(), rulesW) + "  " + f.doc;
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            out += line + "\n";
+        }
+        if (!t->methods.empty()) {
+            size_t w = 0;
+            for (auto& m : t->methods) w = std::max(w, m.name.size() + m.ParamName().size() + 2);
+            out += "  operations:\n";
+            for (auto& m : t->methods) out += "    " + Pad(m.name + "(" + m.ParamName() + ")", w) + "  " + m.doc + "\n";
+        }
+    }
     return out;
 }

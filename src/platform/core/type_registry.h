@@ -1,335 +1,653 @@
 #pragma once
-// The description of every component type, written once per type: its name, how to add it to
-// a scene object, its designer fields and the operations that data may call by name (button
-// taps, delayed calls). Loading, validation, the trace and tools all read this description.
+// The one description of every designer type, written next to the type's own code: its name
+// in data, a doc line, its designer fields (value type, unit, range, count, whether required,
+// a doc line) and, for components, the operations data may call by name (button taps, event
+// lists, delayed calls). Loading, the checks at load, the asset checker and `--list-types`
+// (the level designer's reference) all read this one description.
 //
-//   registry.Register<PositionFollower>("PositionFollower")
-//       .Field("objectToFollow", &PositionFollower::objectToFollow);
+// A type describes itself in a static member defined in its own .cpp:
 //
-// A field's type is read from JSON by `FieldCodec<T>`; specialise it for new field types.
+//   // capsule_collider.h
+//   class CapsuleCollider final : public Collider {
+//       ...
+//       static void Describe(TypeBuilder<CapsuleCollider>& type);
+//   };
+//
+//   // capsule_collider.cpp
+//   void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
+//       type.Doc("A capsule: a cylinder with half-sphere caps along one local axis")
+//           .Inherit<Collider>()  // Collider::Describe's fields and operations
+//           .Field("radius", &CapsuleCollider::radius, "Radius of the caps", Unit::kMetres, Range{0.001, 1000})
+//           .Field("direction", &CapsuleCollider::direction, "Axis: 0 x, 1 y, 2 z", Range{0, 2})
+//           .Method("ShapeChanged", &CapsuleCollider::ShapeChanged, "Rebuilds the shape");
+//   }
+//
+// and its folder keeps the list of the types it registers, under the names data uses:
+//
+//   void RegisterPhysicsTypes() {
+//       TypeRegistry& r = TypeRegistry::Get();
+//       r.Register<Rigidbody>("Rigidbody");
+//       r.Register<CapsuleCollider>("CapsuleCollider");
+//   }
+//
+// Field(name, member, doc, rules...) takes any of these rules, in any order:
+//   Unit::kMetres, …   the unit of the number, shown to designers
+//   Range{min, max}    a number (each component of a vector, each element of a list) within
+//                      min..max inclusive; AtLeast(min) and AtMost(max) give one bound
+//   Count{min, max}    the length of a list, when given or required (judged once overrides
+//                      applied); Count{1} is "at least one"
+//   OneOf{"a", "b"}    the values a string may take
+//   kRequired          data must give the field (an instance's override may give it); a
+//                      reference, or each reference of a list, must name something
+// A rule that does not fit the field's type does not compile. Whatever the rules, a float must
+// be finite and an int fit an int. A rule between fields ("near below far") is the
+// component's `Validate`.
+//
+// Method(name, &T::Fn, doc) registers `Fn()` or `Fn(A)`, A one of bool, int, float,
+// std::string, SceneObject*, Transform* or a pointer to a component type; a binding in data
+// passes the argument as a constant (event_list.h).
+//
+// Plain data types describe themselves the same way: records (skins, bonuses), each a file
+// {"type": "SkinData", field: value, …}, and structs written inside a field as
+// {field: value, …} (mesh parts). Registering a type again keeps the first registration.
+//
+// Value types are read by `FieldCodec<T>` (field_codec.h); specialise it for a new one.
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <variant>
 #include <vector>
 
-#include "anim/base/curve.h"
-#include "anim/base/quat.h"
-#include "anim/base/rgba.h"
-#include "anim/base/vec.h"
-#include "platform/core/component.h"
-#include "platform/core/object.h"
+#include "platform/core/field_codec.h"
 
-using Json = nlohmann::json;
+template <class T>
+class TypeBuilder;
 
-/// What a field reader needs from the loader: errors with the JSON path, and references that
-/// are resolved once the whole tree has been built.
-class LoadContext {
+// ---- rules of a field ------------------------------------------------------------------------
+
+/// Unit of a number, shown to designers.
+enum class Unit : uint8_t {
+    kNone,
+    kMetres,
+    kSeconds,
+    kKilograms,
+    kDegrees,
+    kDegreesPerSecond,
+    kMetresPerSecond,
+    kPerSecond,
+    kHertz,
+    kNewtons,
+    kNewtonSeconds,
+    kPixels,
+    kUiUnits,
+    kGravities,
+};
+/// "m", "s", "kg", … ("" for kNone).
+const char* UnitSymbol(Unit unit);
+
+/// Inclusive bounds of a number.
+struct Range {
+    double min = -HUGE_VAL;
+    double max = HUGE_VAL;
+};
+constexpr Range AtLeast(double min) { return {min, HUGE_VAL}; }
+constexpr Range AtMost(double max) { return {-HUGE_VAL, max}; }
+
+/// Inclusive bounds of a list's length.
+struct Count {
+    size_t min = 0;
+    size_t max = SIZE_MAX;
+};
+
+/// The values a string field may take.
+struct OneOf {
+    OneOf(std::initializer_list<std::string> v) : values(v) {}
+    explicit OneOf(std::vector<std::string> v) : values(std::move(v)) {}
+    std::vector<std::string> values;
+};
+
+struct RequiredRule {};
+/// Data must give the field, and a reference must name something.
+inline constexpr RequiredRule kRequired{};
+
+// ---- descriptions ----------------------------------------------------------------------------
+
+/// One designer field. `self` below is the component (as its Component*) or the plain data
+/// object the field belongs to.
+class FieldInfo {
 public:
-    virtual ~LoadContext() = default;
-    /// Records an error at the current JSON path (with `sub` appended when given).
-    virtual void Error(std::string_view message) = 0;
-    /// Resolves a path of child names ("Body/Chest") from the root of the tree being loaded,
-    /// after the whole tree is built. `assign` receives the found object or null, and reports its own error.
-    virtual void DeferRef(std::string path, std::function<bool(SceneObject* found)> assign) = 0;
-    /// The JSON path currently read, for messages.
-    virtual std::string Path() const = 0;
-    void PushPath(std::string part) { path_.push_back(std::move(part)); }
-    void PopPath() { path_.pop_back(); }
-
-protected:
-    std::vector<std::string> path_;
-};
-
-/// Reads a designer field from JSON. Returns false after reporting an error to the context.
-template <class T, class Enable = void>
-struct FieldCodec;  // no reader for this field type: specialise FieldCodec<T>
-
-template <>
-struct FieldCodec<bool> {
-    static constexpr const char* kType = "bool";
-    static bool Read(bool& v, const Json& j, LoadContext& c) {
-        if (!j.is_boolean()) {
-            c.Error("expected true or false");
-            return false;
-        }
-        v = j.get<bool>();
-        return true;
-    }
-    static Json Write(const bool& v) { return v; }
-};
-template <>
-struct FieldCodec<int> {
-    static constexpr const char* kType = "int";
-    static bool Read(int& v, const Json& j, LoadContext& c) {
-        if (!j.is_number_integer()) {
-            c.Error("expected a whole number");
-            return false;
-        }
-        v = j.get<int>();
-        return true;
-    }
-    static Json Write(const int& v) { return v; }
-};
-template <>
-struct FieldCodec<float> {
-    static constexpr const char* kType = "float";
-    static bool Read(float& v, const Json& j, LoadContext& c) {
-        if (!j.is_number()) {
-            c.Error("expected a number");
-            return false;
-        }
-        v = j.get<float>();
-        return true;
-    }
-    static Json Write(const float& v) { return v; }
-};
-template <>
-struct FieldCodec<std::string> {
-    static constexpr const char* kType = "string";
-    static bool Read(std::string& v, const Json& j, LoadContext& c) {
-        if (!j.is_string()) {
-            c.Error("expected a string");
-            return false;
-        }
-        v = j.get<std::string>();
-        return true;
-    }
-    static Json Write(const std::string& v) { return v; }
-};
-/// [x, y]
-template <>
-struct FieldCodec<Vec2> {
-    static constexpr const char* kType = "Vec2";
-    static bool Read(Vec2& v, const Json& j, LoadContext& c);
-    static Json Write(const Vec2& v) { return Json::array({v.x, v.y}); }
-};
-/// [x, y, z]
-template <>
-struct FieldCodec<Vec3> {
-    static constexpr const char* kType = "Vec3";
-    static bool Read(Vec3& v, const Json& j, LoadContext& c);
-    static Json Write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-};
-/// Euler angles in degrees [x, y, z], or {"x":…, "y":…, "z":…, "w":…}.
-template <>
-struct FieldCodec<Quat> {
-    static constexpr const char* kType = "Quat";
-    static bool Read(Quat& v, const Json& j, LoadContext& c);
-    static Json Write(const Quat& v) {
-        Vec3 e = v.EulerAngles();
-        return Json::array({e.x, e.y, e.z});
-    }
-};
-/// [r, g, b] or [r, g, b, a] in 0..1 (above 1 allowed), or "#RRGGBB" / "#RRGGBBAA".
-template <>
-struct FieldCodec<Rgba> {
-    static constexpr const char* kType = "Rgba";
-    static bool Read(Rgba& v, const Json& j, LoadContext& c);
-    static Json Write(const Rgba& v) { return Json::array({v.r, v.g, v.b, v.a}); }
-};
-/// [[time, value, inTangent, outTangent], ...] or {"linear": [t0, v0, t1, v1]}.
-template <>
-struct FieldCodec<Curve> {
-    static constexpr const char* kType = "Curve";
-    static bool Read(Curve& v, const Json& j, LoadContext& c);
-    static Json Write(const Curve& v);
-};
-template <class T>
-struct FieldCodec<std::vector<T>> {
-    static constexpr const char* kType = "list";
-    static bool Read(std::vector<T>& v, const Json& j, LoadContext& c) {
-        if (!j.is_array()) {
-            c.Error("expected a list");
-            return false;
-        }
-        std::vector<T> out(j.size());
-        bool ok = true;
-        for (size_t i = 0; i < j.size(); ++i) {
-            c.PushPath("[" + std::to_string(i) + "]");
-            ok = FieldCodec<T>::Read(out[i], j[i], c) && ok;
-            c.PopPath();
-        }
-        if (ok) v = std::move(out);
-        return ok;
-    }
-    static Json Write(const std::vector<T>& v) {
-        Json a = Json::array();
-        for (auto& e : v) a.push_back(FieldCodec<T>::Write(e));
-        return a;
-    }
-};
-
-/// Names of an enumeration's values, for designer data: specialise with a static list.
-///   template <> struct EnumNames<LevelManager::FlowType> {
-///       static constexpr std::pair<LevelManager::FlowType, const char*> kValues[] = {...}; };
-template <class E>
-struct EnumNames;
-
-template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static constexpr const char* kType = "enum";
-    static bool Read(E& v, const Json& j, LoadContext& c) {
-        if (!j.is_string()) {
-            c.Error("expected the name of a value");
-            return false;
-        }
-        std::string s = j.get<std::string>();
-        for (auto& [value, name] : EnumNames<E>::kValues)
-            if (s == name) {
-                v = value;
-                return true;
-            }
-        std::string names;
-        for (auto& [value, name] : EnumNames<E>::kValues) names += std::string(names.empty() ? "" : ", ") + name;
-        c.Error("unknown value \"" + s + "\" (expected one of " + names + ")");
-        return false;
-    }
-    static Json Write(const E& v) {
-        for (auto& [value, name] : EnumNames<E>::kValues)
-            if (value == v) return name;
-        return nullptr;
-    }
-};
-
-/// References inside a tree: {"ref": "Body/Chest/HandR"}, a path from the root of the tree
-/// being loaded ("" or "." is the root itself). The referenced object must exist; for a
-/// component reference it must carry that component.
-template <class T>
-struct FieldCodec<Ref<T>> {
-    static constexpr const char* kType = "ref";
-    static bool Read(Ref<T>& v, const Json& j, LoadContext& c) {
-        if (j.is_null()) {
-            v.reset();
-            return true;
-        }
-        if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
-            c.Error("expected {\"ref\": \"path/to/object\"} or null");
-            return false;
-        }
-        std::string path = j["ref"].get<std::string>();
-        Ref<T>* target = &v;
-        c.DeferRef(path, [target, path, &c](SceneObject* found) {
-            if (!found) {
-                c.Error("no object at \"" + path + "\"");
-                return false;
-            }
-            if constexpr (std::is_same_v<T, SceneObject>) {
-                *target = found;
-            } else {
-                T* comp = found->GetComponent<T>();
-                if (!comp) {
-                    c.Error("object \"" + path + "\" has no such component");
-                    return false;
-                }
-                *target = comp;
-            }
-            return true;
-        });
-        return true;
-    }
-    static Json Write(const Ref<T>& v) { return v ? Json{{"ref", "?"}} : Json(nullptr); }
-};
-
-struct FieldInfo {
     std::string name;
-    std::string typeName;
-    std::function<bool(Component&, const Json&, LoadContext&)> read;
-    std::function<Json(const Component&)> write;
+    std::string doc;
+    Unit unit = Unit::kNone;
+    std::optional<Range> range;
+    std::optional<Count> count;
+    std::vector<std::string> oneOf;
+    bool required = false;
+
+    /// The value type as designers write it ("float", "list of colour", "object with a Board").
+    std::string TypeName() const { return typeName_(); }
+    /// "m, 0..100, at least 1 item, required": the rules in words ("" when none).
+    std::string Rules() const;
+
+    /// Reads `value` into the field and checks it against the rules; false after reporting to `c`.
+    bool Read(void* self, const Json& value, LoadContext& c) const { return read_(self, value, c); }
+    bool Read(Component& self, const Json& value, LoadContext& c) const {
+        return read_(static_cast<void*>(&self), value, c);
+    }
+    /// The field's value as data writes it.
+    Json Write(const void* self) const { return write_(self); }
+    Json Write(const Component& self) const { return write_(static_cast<const void*>(&self)); }
+    /// Whether the value names something: false for a null reference (or a list holding one).
+    bool IsSet(const void* self) const { return isSet_(self); }
+    /// The length of a list field (0 for other fields).
+    size_t Length(const void* self) const { return length_ ? length_(self) : 0; }
+
+private:
+    template <class>
+    friend class TypeBuilder;
+    std::string (*typeName_)() = nullptr;
+    std::function<bool(void*, const Json&, LoadContext&)> read_;
+    std::function<Json(const void*)> write_;
+    std::function<bool(const void*)> isSet_;
+    std::function<size_t(const void*)> length_;
 };
 
-struct MethodInfo {
+/// The constant argument of a call bound in data: none, or one value of the operation's
+/// parameter type (an object reference for object and component parameters).
+using Argument = std::variant<std::monostate, bool, int, float, std::string, Ref<SceneObject>>;
+
+/// One operation data may call by name.
+class MethodInfo {
+public:
+    enum class Param : uint8_t { kNone, kBool, kInt, kFloat, kString, kObject };
+
     std::string name;
-    std::function<void(Component&)> call;
+    std::string doc;
+    /// The kind of the one parameter (kNone: the operation takes none).
+    Param param = Param::kNone;
+
+    /// The parameter as designers write it: "bool", "string", "object with a Board", "" for none.
+    std::string ParamName() const { return paramName_ ? paramName_() : std::string(); }
+    /// Calls the operation on `self` with `arg` (std::monostate for none). Makes no call and
+    /// returns false when the argument does not fit: missing, of another kind, or an object
+    /// that is gone or lacks the component the parameter asks for.
+    bool Call(Component& self, const Argument& arg = {}) const { return call_(self, arg); }
+    /// For an object parameter: whether `o` can be passed (it carries the component asked for).
+    bool Accepts(const SceneObject& o) const { return !accepts_ || accepts_(o); }
+
+private:
+    template <class>
+    friend class TypeBuilder;
+    std::string (*paramName_)() = nullptr;
+    std::function<bool(Component&, const Argument&)> call_;
+    std::function<bool(const SceneObject&)> accepts_;
 };
 
-struct ComponentType {
+/// One registered type: a component, or plain data (a record file, a struct inside a field).
+struct TypeInfo {
+    enum class Kind : uint8_t { kComponent, kRecord };
+
     std::string name;
+    std::string doc;
+    Kind kind = Kind::kComponent;
     std::type_index type = typeid(void);
+    /// Adds one to an object (components).
     std::function<Component*(SceneObject&)> add;
+    /// Makes one with the type's defaults (plain data).
+    std::function<std::shared_ptr<void>()> make;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
+
+    /// Reads the data key `key` into `self`: an unknown key is an error listing the fields.
+    /// Marks the field in `given` (one flag per field).
+    bool ReadField(void* self, std::string_view key, const Json& value, LoadContext& c,
+                   std::vector<bool>* given = nullptr) const;
+    /// Reads every key of the data object `data` except those in `skip`, then checks that the
+    /// data is complete; for plain data read in one piece (records, structs in fields).
+    bool ReadAll(void* self, const Json& data, LoadContext& c, std::initializer_list<std::string_view> skip = {}) const;
+    /// Once all data is read (an instance's overrides included): reports each required field
+    /// that data did not give (per `given`) or that names nothing, and each list outside its
+    /// Count, at the current path; false when there is any.
+    bool CheckComplete(const void* self, const std::vector<bool>& given, LoadContext& c) const;
+};
+
+/// Every designer type of the program. Registration happens at start-up, before any world
+/// exists, from each folder's list; registering a type or a name again keeps the first.
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+
+    /// Registers `T` under `name`, with `T::Describe` when it has one; further calls on the
+    /// returned builder add to the description.
+    template <class T>
+    TypeBuilder<T> Register(std::string name);
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    /// Every type, by name.
+    std::vector<const TypeInfo*> All() const;
+
+    /// The level designer's reference: every type with its fields, their rules and docs, and
+    /// the operations with their parameters.
+    std::string Reference() const;
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+};
+
+// ---- implementation details of the builder -------------------------------------------------
+
+namespace registry_detail {
+template <class>
+constexpr bool kAlwaysFalse = false;
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
 };
 
 template <class T>
+concept Described = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
+
+/// The object `self` points to (see FieldInfo): a Component* for component types.
+template <class T>
+T& Self(void* self) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T&>(*static_cast<Component*>(self));
+    else return *static_cast<T*>(self);
+}
+template <class T>
+const T& Self(const void* self) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<const T&>(*static_cast<const Component*>(self));
+    else return *static_cast<const T*>(self);
+}
+
+/// Registered name of a type, else its C++ name.
+std::string NameOf(const std::type_info& type);
+
+/// Calls `f(value, subPath)` for every number a value holds; kSupported when Range applies.
+template <class M>
+struct Numbers {
+    static constexpr bool kSupported = false;
+};
+template <class M>
+requires std::is_arithmetic_v<M> &&(!std::is_same_v<M, bool>)struct Numbers<M> {
+    static constexpr bool kSupported = true;
+    template <class F>
+    static void ForEach(const M& v, F&& f, const std::string& at) {
+        f(static_cast<double>(v), at);
+    }
+};
+template <>
+struct Numbers<Vec2> {
+    static constexpr bool kSupported = true;
+    template <class F>
+    static void ForEach(const Vec2& v, F&& f, const std::string& at) {
+        f(v.x, at + "[0]");
+        f(v.y, at + "[1]");
+    }
+};
+template <>
+struct Numbers<Vec3> {
+    static constexpr bool kSupported = true;
+    template <class F>
+    static void ForEach(const Vec3& v, F&& f, const std::string& at) {
+        f(v.x, at + "[0]");
+        f(v.y, at + "[1]");
+        f(v.z, at + "[2]");
+    }
+};
+template <class E>
+struct Numbers<std::vector<E>> {
+    static constexpr bool kSupported = Numbers<E>::kSupported;
+    template <class F>
+    static void ForEach(const std::vector<E>& v, F&& f, const std::string& at) {
+        for (size_t i = 0; i < v.size(); ++i) Numbers<E>::ForEach(v[i], f, at + JsonIndex(i));
+    }
+};
+
+/// Reports each number of `v` outside `range`, at its own path; false when any.
+template <class M>
+bool CheckRange(const M& v, const Range& range, Unit unit, LoadContext& c);
+/// The error text for a number outside a range.
+std::string OutOfRange(double value, const Range& range, Unit unit);
+
+/// References and other values that can name nothing.
+template <class M>
+constexpr bool kNullable = std::is_class_v<M>&& std::is_constructible_v<bool, const M&>;
+
+template <class M>
+bool IsSet(const M& v) {
+    if constexpr (IsVector<M>::value) {
+        for (auto& e : v)
+            if (!IsSet(e)) return false;
+        return true;
+    } else if constexpr (kNullable<M>) {
+        return static_cast<bool>(v);
+    } else {
+        return true;
+    }
+}
+
+template <class M>
+std::string TypeNameOf();
+
+/// What an operation's parameter type becomes in data.
+template <class A>
+struct Param {
+    static constexpr bool kSupported = false;
+};
+}  // namespace registry_detail
+
+/// Fills in one registered type; see the top of this file.
+template <class T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(ComponentType& t) : type_(t) {}
+    explicit TypeBuilder(TypeInfo& t) : type_(&t) {}
 
-    template <class M, class Owner>
-    TypeBuilder& Field(std::string name, M Owner::*member) {
-        static_assert(std::is_base_of_v<Owner, T>);
-        type_.fields.push_back(
-            FieldInfo{std::move(name), FieldCodec<M>::kType,
-                      [member](Component& c, const Json& j, LoadContext& ctx) {
-                          return FieldCodec<M>::Read(static_cast<T&>(c).*member, j, ctx);
-                      },
-                      [member](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*member); }});
+    /// What the type is, for designers (one or two sentences).
+    TypeBuilder& Doc(std::string doc) {
+        type_->doc = std::move(doc);
         return *this;
     }
-    template <class Owner>
-    TypeBuilder& Method(std::string name, void (Owner::*fn)()) {
-        static_assert(std::is_base_of_v<Owner, T>);
-        type_.methods.push_back(MethodInfo{std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
-        return *this;
-    }
-    /// Takes over the fields and operations already registered for a base class.
+
+    /// A designer field: data key `name`, the member it fills, a doc line and rules.
+    template <class M, class Owner, class... Rules>
+    TypeBuilder& Field(std::string name, M Owner::*member, std::string doc, const Rules&... rules);
+
+    /// An operation data may call: `fn()` or `fn(argument)`; a result is ignored.
+    template <class R, class Owner>
+    TypeBuilder& Method(std::string name, R (Owner::*fn)(), std::string doc);
+    template <class R, class Owner, class A>
+    TypeBuilder& Method(std::string name, R (Owner::*fn)(A), std::string doc);
+
+    /// Takes over the fields and operations that a base class describes.
     template <class Base>
     TypeBuilder& Inherit();
 
-private:
-    ComponentType& type_;
-};
-
-/// All component types of the program. Registration happens once at start-up, before any
-/// world exists; registering the same name again keeps the first.
-class ComponentRegistry {
-public:
-    static ComponentRegistry& Get();
-
-    template <class T>
-    TypeBuilder<T> Register(std::string name) {
-        auto it = byName_.find(name);
-        if (it != byName_.end()) {
-            static ComponentType scratch;  // a repeated registration writes nowhere
-            scratch = ComponentType{};
-            return TypeBuilder<T>(scratch);
-        }
-        auto t = std::make_unique<ComponentType>();
-        t->name = name;
-        t->type = typeid(T);
-        t->add = [](SceneObject& o) -> Component* { return o.AddComponent<T>(); };
-        ComponentType& ref = *t;
-        byType_[ref.type] = &ref;
-        byName_[name] = std::move(t);
-        return TypeBuilder<T>(ref);
+    /// A builder whose additions go nowhere (a repeated registration).
+    static TypeBuilder Discarded() {
+        auto scratch = std::make_shared<TypeInfo>();
+        TypeBuilder b(*scratch);
+        b.scratch_ = std::move(scratch);
+        return b;
     }
 
-    const ComponentType* Find(std::string_view name) const;
-    const ComponentType* Find(std::type_index type) const;
-    std::vector<const ComponentType*> All() const;
-
 private:
-    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
-    std::map<std::type_index, ComponentType*> byType_;
+    TypeInfo* type_;
+    std::shared_ptr<TypeInfo> scratch_;
 };
+
+// ---- templates -------------------------------------------------------------------------------
+
+/// A registered struct inside a field: {field: value, …}, read through its description.
+template <class T>
+requires registry_detail::Described<T> &&(!std::is_base_of_v<Component, T>)struct FieldCodec<T, void> {
+    static constexpr const char* kType = "struct";
+    static bool Read(T& v, const Json& j, LoadContext& c) {
+        const TypeInfo* type = TypeRegistry::Get().Find(typeid(T));
+        if (!type) {
+            c.Error("this value's type is not registered");
+            return false;
+        }
+        if (!j.is_object()) {
+            c.Error("expected {\"field\": value, …} (a " + type->name + ")");
+            return false;
+        }
+        T read;
+        if (!type->ReadAll(&read, j, c)) return false;
+        v = std::move(read);
+        return true;
+    }
+    static Json Write(const T& v) {
+        Json out = Json::object();
+        if (const TypeInfo* type = TypeRegistry::Get().Find(typeid(T)))
+            for (auto& f : type->fields) out[f.name] = f.Write(&v);
+        return out;
+    }
+};
+
+namespace registry_detail {
+template <class M>
+std::string TypeNameOf() {
+    if constexpr (IsVector<M>::value) {
+        return "list of " + TypeNameOf<typename IsVector<M>::Element>();
+    } else if constexpr (IsRef<M>::value) {
+        using Target = typename IsRef<M>::Target;
+        if constexpr (std::is_same_v<Target, SceneObject>) return "object";
+        else return "object with a " + NameOf(typeid(Target));
+    } else if constexpr (std::is_enum_v<M>) {
+        return "one of " + FieldCodec<M>::Names();
+    } else if constexpr (Described<M> && !std::is_base_of_v<Component, M>) {
+        return NameOf(typeid(M));
+    } else {
+        return FieldCodec<M>::kType;
+    }
+}
+
+template <class M>
+bool CheckRange(const M& v, const Range& range, Unit unit, LoadContext& c) {
+    bool ok = true;
+    Numbers<M>::ForEach(
+        v,
+        [&](double x, const std::string& at) {
+            if (x >= range.min && x <= range.max) return;
+            if (!at.empty()) c.PushPath(at);
+            c.Error(OutOfRange(x, range, unit));
+            if (!at.empty()) c.PopPath();
+            ok = false;
+        },
+        std::string());
+    return ok;
+}
+
+template <>
+struct Param<bool> {
+    static constexpr bool kSupported = true;
+    static constexpr MethodInfo::Param kKind = MethodInfo::Param::kBool;
+};
+template <>
+struct Param<int> {
+    static constexpr bool kSupported = true;
+    static constexpr MethodInfo::Param kKind = MethodInfo::Param::kInt;
+};
+template <>
+struct Param<float> {
+    static constexpr bool kSupported = true;
+    static constexpr MethodInfo::Param kKind = MethodInfo::Param::kFloat;
+};
+template <>
+struct Param<std::string> {
+    static constexpr bool kSupported = true;
+    static constexpr MethodInfo::Param kKind = MethodInfo::Param::kString;
+};
+template <class P>
+requires std::is_same_v<P, SceneObject*> || std::is_same_v<P, Transform*> ||
+    std::is_base_of_v<Component, std::remove_pointer_t<P>>
+struct Param<P> {
+    static constexpr bool kSupported = std::is_pointer_v<P>;
+    static constexpr MethodInfo::Param kKind = MethodInfo::Param::kObject;
+};
+
+/// The argument as the parameter `P` takes it, or null when it does not fit.
+template <class P>
+std::optional<P> ArgumentAs(const Argument& a) {
+    if constexpr (std::is_same_v<P, bool> || std::is_same_v<P, int> || std::is_same_v<P, float> ||
+                  std::is_same_v<P, std::string>) {
+        const P* v = std::get_if<P>(&a);
+        return v ? std::optional<P>(*v) : std::nullopt;
+    } else {
+        const Ref<SceneObject>* r = std::get_if<Ref<SceneObject>>(&a);
+        SceneObject* o = r ? r->get() : nullptr;
+        if (!o) return std::nullopt;
+        if constexpr (std::is_same_v<P, SceneObject*>) {
+            return o;
+        } else if constexpr (std::is_same_v<P, Transform*>) {
+            return &o->transform;
+        } else {
+            auto* comp = o->GetComponent<std::remove_pointer_t<P>>();
+            return comp ? std::optional<P>(comp) : std::nullopt;
+        }
+    }
+}
+}  // namespace registry_detail
+
+template <class T>
+template <class M, class Owner, class... Rules>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M Owner::*member, std::string doc, const Rules&... rules) {
+    using namespace registry_detail;
+    static_assert(std::is_base_of_v<Owner, T>, "the member belongs to another type");
+    FieldInfo f;
+    f.name = std::move(name);
+    f.doc = std::move(doc);
+    [[maybe_unused]] auto apply = [&f](const auto& rule) {
+        using R = std::decay_t<decltype(rule)>;
+        if constexpr (std::is_same_v<R, Unit>) {
+            f.unit = rule;
+        } else if constexpr (std::is_same_v<R, Range>) {
+            static_assert(Numbers<M>::kSupported, "Range applies to numbers, vectors and lists of them");
+            f.range = rule;
+        } else if constexpr (std::is_same_v<R, Count>) {
+            static_assert(IsVector<M>::value, "Count applies to lists");
+            f.count = rule;
+        } else if constexpr (std::is_same_v<R, OneOf>) {
+            static_assert(std::is_same_v<M, std::string>, "OneOf applies to strings");
+            f.oneOf = rule.values;
+        } else if constexpr (std::is_same_v<R, RequiredRule>) {
+            f.required = true;
+        } else {
+            static_assert(kAlwaysFalse<R>, "a field rule is a Unit, Range, Count, OneOf or kRequired");
+        }
+    };
+    (apply(rules), ...);
+    f.typeName_ = &TypeNameOf<M>;
+    f.read_ = [member, range = f.range, oneOf = f.oneOf, unit = f.unit](void* self, const Json& j, LoadContext& c) {
+        M& v = Self<T>(self).*member;
+        if (!FieldCodec<M>::Read(v, j, c)) return false;
+        if constexpr (Numbers<M>::kSupported) {
+            if (range && !CheckRange(v, *range, unit, c)) return false;
+        }
+        if constexpr (std::is_same_v<M, std::string>) {
+            if (!oneOf.empty() && std::find(oneOf.begin(), oneOf.end(), v) == oneOf.end()) {
+                std::string names;
+                for (auto& n : oneOf) names += (names.empty() ? "" : ", ") + n;
+                c.Error("unknown value \"" + v + "\" (expected one of " + names + ")");
+                return false;
+            }
+        }
+        return true;
+    };
+    f.write_ = [member](const void* self) { return FieldCodec<M>::Write(Self<T>(self).*member); };
+    f.isSet_ = [member](const void* self) { return registry_detail::IsSet(Self<T>(self).*member); };
+    if constexpr (IsVector<M>::value) f.length_ = [member](const void* self) { return (Self<T>(self).*member).size(); };
+    type_->fields.push_back(std::move(f));
+    return *this;
+}
+
+template <class T>
+template <class R, class Owner>
+TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, R (Owner::*fn)(), std::string doc) {
+    static_assert(std::is_base_of_v<Owner, T> && std::is_base_of_v<Component, T>, "operations belong to components");
+    MethodInfo m;
+    m.name = std::move(name);
+    m.doc = std::move(doc);
+    m.call_ = [fn](Component& c, const Argument& a) {
+        if (!std::holds_alternative<std::monostate>(a)) return false;
+        (static_cast<T&>(c).*fn)();
+        return true;
+    };
+    type_->methods.push_back(std::move(m));
+    return *this;
+}
+
+template <class T>
+template <class R, class Owner, class A>
+TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, R (Owner::*fn)(A), std::string doc) {
+    using namespace registry_detail;
+    using P = std::conditional_t<std::is_same_v<std::remove_cvref_t<A>, std::string_view>, std::string,
+                                 std::remove_cvref_t<A>>;
+    static_assert(std::is_base_of_v<Owner, T> && std::is_base_of_v<Component, T>, "operations belong to components");
+    static_assert(Param<P>::kSupported,
+                  "an operation bound in data takes bool, int, float, std::string, SceneObject*, Transform* or a "
+                  "component pointer");
+    MethodInfo m;
+    m.name = std::move(name);
+    m.doc = std::move(doc);
+    m.param = Param<P>::kKind;
+    m.paramName_ = [] {
+        if constexpr (Param<P>::kKind != MethodInfo::Param::kObject) return TypeNameOf<P>();
+        else if constexpr (std::is_same_v<P, SceneObject*> || std::is_same_v<P, Transform*>)
+            return std::string("object");
+        else return "object with a " + NameOf(typeid(std::remove_pointer_t<P>));
+    };
+    m.call_ = [fn](Component& c, const Argument& a) {
+        std::optional<P> arg = ArgumentAs<P>(a);
+        if (!arg) return false;
+        (static_cast<T&>(c).*fn)(*arg);
+        return true;
+    };
+    if constexpr (Param<P>::kKind == MethodInfo::Param::kObject && !std::is_same_v<P, SceneObject*> &&
+                  !std::is_same_v<P, Transform*>)
+        m.accepts_ = [](const SceneObject& o) { return o.GetComponent<std::remove_pointer_t<P>>() != nullptr; };
+    type_->methods.push_back(std::move(m));
+    return *this;
+}
 
 template <class T>
 template <class Base>
 TypeBuilder<T>& TypeBuilder<T>::Inherit() {
-    static_assert(std::is_base_of_v<Base, T>);
-    if (const ComponentType* b = ComponentRegistry::Get().Find(typeid(Base))) {
-        // Base readers cast to Base&, which a T is.
-        for (auto& f : b->fields) type_.fields.push_back(f);
-        for (auto& m : b->methods) type_.methods.push_back(m);
-    }
+    static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>, "Inherit takes a base class");
+    static_assert(std::is_base_of_v<Component, T>, "plain data types do not inherit descriptions");
+    static_assert(registry_detail::Described<Base>, "the base class has no Describe");
+    // Base readers reach the object through its Component*, which a T is.
+    TypeInfo base;
+    TypeBuilder<Base> b(base);
+    Base::Describe(b);
+    for (auto& f : base.fields) type_->fields.push_back(f);
+    for (auto& m : base.methods) type_->methods.push_back(m);
     return *this;
+}
+
+template <class T>
+TypeBuilder<T> TypeRegistry::Register(std::string name) {
+    if (Find(std::type_index(typeid(T))) || Find(name)) return TypeBuilder<T>::Discarded();
+    auto t = std::make_unique<TypeInfo>();
+    t->name = std::move(name);
+    t->type = typeid(T);
+    if constexpr (std::is_base_of_v<Component, T>) {
+        static_assert(!std::is_abstract_v<T>, "register concrete types; a base is described for Inherit only");
+        t->kind = TypeInfo::Kind::kComponent;
+        t->add = [](SceneObject& o) -> Component* { return o.AddComponent<T>(); };
+    } else {
+        t->kind = TypeInfo::Kind::kRecord;
+        t->make = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+    }
+    TypeInfo& ref = *t;
+    byType_[ref.type] = &ref;
+    byName_[ref.name] = std::move(t);
+    TypeBuilder<T> builder(ref);
+    if constexpr (registry_detail::Described<T>) T::Describe(builder);
+    return builder;
 }

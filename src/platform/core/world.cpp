@@ -482,7 +482,7 @@ void World::Frame(float realDt) {
             Component* c = d.target.get();
             const MethodInfo* m = d.method;
             d.target.reset();
-            m->call(*c);
+            m->Call(*c);
         }
         delayedCalls_.erase(
             std::remove_if(delayedCalls_.begin(), delayedCalls_.end(), [](const DelayedCall& d) { return !d.target; }),

@@ -12,4 +12,7 @@ public:
 
     Shape shape() const override { return Shape::Box; }
     Vec3 shapeCenter() const override { return center; }
+
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<BoxCollider>& type);
 };

@@ -16,4 +16,7 @@ public:
 
     Shape shape() const override { return Shape::Capsule; }
     Vec3 shapeCenter() const override { return center; }
+
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<CapsuleCollider>& type);
 };

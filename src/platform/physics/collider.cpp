@@ -6,6 +6,7 @@
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/core/type_registry.h"
 
 Collider::~Collider() {
     if (physics_) physics_->Detach(*this);
@@ -49,4 +50,12 @@ Bounds Collider::bounds() const {
     b.center = (l + h) * 0.5f;
     b.extents = (h - l) * 0.5f;
     return b;
+}
+
+void Collider::Describe(TypeBuilder<Collider>& type) {
+    type.Field("isTrigger", &Collider::isTrigger, "Reports what enters it (OnTriggerEnter) instead of colliding")
+        .Field("friction", &Collider::friction, "Friction coefficient of the surface (both sides multiply)",
+               Range{0, 100})
+        .Field("bounciness", &Collider::bounciness,
+               "Restitution: 0 no bounce, 1 a perfect bounce (both sides multiply)", Range{0, 1});
 }

@@ -45,6 +45,9 @@ public:
     /// Creation order in the physics, for deterministic ordering (0 until first enabled).
     uint64_t serial() const { return serial_; }
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Collider>& type);
+
 private:
     friend class PhysicsWorld;
     friend struct physics_detail::Impl;

@@ -1,4 +1,4 @@
 #pragma once
-// Registers the physics component types and their designer fields with the component
-// registry, so that data can make them. Safe to call more than once.
+// The physics component types, registered with the type registry under the names data uses;
+// each describes its designer fields in its own .cpp. Safe to call more than once.
 void RegisterPhysicsComponents();

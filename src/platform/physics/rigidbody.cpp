@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_world.h"
+#include "platform/core/type_registry.h"
 
 using physics_detail::FromBt;
 using physics_detail::ToBt;
@@ -162,4 +163,23 @@ void Rigidbody::AddExplosionForce(float strength, Vec3 centre, float radius, flo
     if (isKinematic) return;
     Vec3 push = ExplosionPush(strength, centre, radius, upwardsModifier, worldCenterOfMass());
     if (push.SqrLength() > 0) AddForce(push, mode);
+}
+
+void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
+    type.Doc(
+            "Moves its object, and the colliders below it down to the next rigid body, under the physics; a "
+            "kinematic body follows its transform instead")
+        .Field("mass", &Rigidbody::mass, "Mass of the body", Unit::kKilograms, Range{0.001, 100000})
+        .Field("drag", &Rigidbody::drag, "Linear drag: the velocity shrinks by 1 / (1 + drag x dt) per step",
+               Unit::kPerSecond, Range{0, 1000})
+        .Field("angularDrag", &Rigidbody::angularDrag, "Angular drag, the same law as drag", Unit::kPerSecond,
+               Range{0, 1000})
+        .Field("useGravity", &Rigidbody::useGravity, "Whether the world's gravity pulls the body")
+        .Field("isKinematic", &Rigidbody::isKinematic,
+               "Placed by its transform or by MovePosition/MoveRotation instead of simulated")
+        .Field("constraints", &Rigidbody::constraints,
+               "Frozen world axes, a sum of 2, 4, 8 (position x, y, z) and 16, 32, 64 (rotation x, y, z)",
+               Range{0, 126})
+        .Field("maxDepenetrationVelocity", &Rigidbody::maxDepenetrationVelocity,
+               "Fastest speed at which contacts push the body out of an overlap", Unit::kMetresPerSecond, AtLeast(0));
 }

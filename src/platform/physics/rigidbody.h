@@ -74,6 +74,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Rigidbody>& type);
+
 private:
     friend class PhysicsWorld;
     friend struct physics_detail::Impl;

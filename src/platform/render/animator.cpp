@@ -4,6 +4,7 @@
 
 #include "anim/base/mathf.h"
 #include "platform/core/time.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 enum BoneIndex {
@@ -146,4 +147,19 @@ void Animator::EvaluateGeneric(float dt, float s) {
         default:
             break;
     }
+}
+
+void Animator::Describe(TypeBuilder<Animator>& type) {
+    type.Doc(
+            "A procedural animator: the humanoid clip moves the body plan's bones under its object, the generic "
+            "clips move its own object")
+        .Field("clip", &Animator::clip, "What it plays")
+        .Field("speed", &Animator::speed,
+               "Starting value of the \"speed\" parameter: humanoid idle 0, walk 1, run 2; generic clips' rate",
+               Range{0, 100})
+        .Field("frequency", &Animator::frequency, "Generic clips: cycles per second at speed 1", Unit::kHertz,
+               Range{0, 1000})
+        .Field("amplitude", &Animator::amplitude, "Generic clips: local position offset at full swing", Unit::kMetres)
+        .Field("angles", &Animator::angles, "Generic clips: local rotation at full swing (Spin: per cycle)",
+               Unit::kDegrees);
 }

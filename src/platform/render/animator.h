@@ -44,6 +44,9 @@ public:
     /// Bone names the humanoid clip animates, in the order it keeps them.
     static const std::vector<std::string>& BoneNames();
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Animator>& type);
+
 private:
     struct Bone {
         Transform* t = nullptr;

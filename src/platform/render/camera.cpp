@@ -5,6 +5,7 @@
 #include "anim/base/mathf.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/core/type_registry.h"
 
 Camera* Camera::main() {
     World* w = World::CurrentOrNull();
@@ -69,3 +70,20 @@ Ray Camera::ViewportPointToRay(Vec3 v) const {
 }
 
 Ray Camera::ScreenPointToRay(Vec3 s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+
+bool Camera::Validate(std::string& error) const {
+    if (nearClipPlane < farClipPlane) return true;
+    error = "nearClipPlane, farClipPlane: the near plane must lie before the far plane";
+    return false;
+}
+
+void Camera::Describe(TypeBuilder<Camera>& type) {
+    type.Doc("A perspective camera looking along its object's forward (+z)")
+        .Field("fieldOfView", &Camera::fieldOfView, "Vertical field of view", Unit::kDegrees, Range{1, 179})
+        .Field("nearClipPlane", &Camera::nearClipPlane, "Nearest distance drawn", Unit::kMetres, Range{0.001, 100000})
+        .Field("farClipPlane", &Camera::farClipPlane, "Farthest distance drawn", Unit::kMetres, Range{0.001, 1000000})
+        .Field("backgroundColor", &Camera::backgroundColor, "Colour the picture is cleared to")
+        .Field("clearFlags", &Camera::clearFlags, "What is cleared before drawing")
+        .Field("cullingMask", &Camera::cullingMask, "Layers drawn, a bit per layer (-1: all)")
+        .Field("depth", &Camera::depth, "Cameras with a lower depth draw first");
+}

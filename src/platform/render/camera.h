@@ -62,6 +62,11 @@ public:
     Ray ScreenPointToRay(Vec3 s) const;
     Ray ViewportPointToRay(Vec3 v) const;
 
+    /// Rejects a near plane at or beyond the far plane.
+    bool Validate(std::string& error) const override;
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Camera>& type);
+
 private:
     int targetW_ = 0, targetH_ = 0;
 };

@@ -12,4 +12,7 @@ public:
 
     /// The light the renderer uses in `world`, or null.
     static Light* Find(const World& world);
+
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Light>& type);
 };

@@ -8,6 +8,7 @@
 
 #include "anim/base/mathf.h"
 #include "anim/base/quat.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 constexpr int kSegments = 24;  // around round shapes
@@ -126,9 +127,14 @@ uint64_t Mesh::NextId() {
     return next++;
 }
 
+const std::vector<std::string>& Mesh::ShapeNames() {
+    static const std::vector<std::string> names{"box", "sphere", "capsule", "cylinder", "cone", "plane", "quad"};
+    return names;
+}
+
 bool Mesh::IsShape(const std::string& s) {
-    return s == "box" || s == "sphere" || s == "capsule" || s == "cylinder" || s == "cone" || s == "plane" ||
-           s == "quad";
+    const auto& names = ShapeNames();
+    return std::find(names.begin(), names.end(), s) != names.end();
 }
 
 void Mesh::AddPart(const MeshPart& part) {
@@ -178,4 +184,13 @@ std::shared_ptr<Mesh> Mesh::Get(const std::vector<MeshPart>& parts) {
     mesh->Finish();
     cache[key] = mesh;
     return mesh;
+}
+
+void MeshPart::Describe(TypeBuilder<MeshPart>& type) {
+    type.Doc("One part of a combined mesh (hats, props), written inside MeshRenderer.parts")
+        .Field("shape", &MeshPart::shape, "Built-in primitive", OneOf(Mesh::ShapeNames()))
+        .Field("size", &MeshPart::size, "Extent of the part's bounding box", Unit::kMetres, Range{0, 100000})
+        .Field("center", &MeshPart::center, "Offset of the part", Unit::kMetres)
+        .Field("rotation", &MeshPart::rotation, "Euler angles of the part", Unit::kDegrees)
+        .Field("color", &MeshPart::color, "Vertex colour of the part");
 }

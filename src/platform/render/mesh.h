@@ -21,6 +21,9 @@ struct MeshVertex {
 };
 
 /// One primitive of a (possibly combined) mesh, as designers write it.
+template <class T>
+class TypeBuilder;
+
 struct MeshPart {
     /// "box", "sphere", "capsule", "cylinder", "cone", "plane" or "quad".
     std::string shape = "box";
@@ -28,6 +31,9 @@ struct MeshPart {
     Vec3 center{};       ///< offset of the part in metres
     Vec3 rotation{};     ///< Euler angles in degrees
     Rgba color = Rgba::White();
+
+    /// Registers the designer fields (type_registry.h).
+    static void Describe(TypeBuilder<MeshPart>& type);
 };
 
 class Mesh {
@@ -46,6 +52,8 @@ public:
     /// Recomputes bounds and turns every triangle to face along its vertex normals.
     void Finish();
 
+    /// Names of the built-in primitives: box, sphere, capsule, cylinder, cone, plane, quad.
+    static const std::vector<std::string>& ShapeNames();
     /// Whether `shape` names a known primitive.
     static bool IsShape(const std::string& shape);
     /// A mesh of one part, or of several parts combined. Identical requests share one mesh.

@@ -29,14 +29,10 @@ public:
         if (!custom_) mesh_.reset();
     }
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<MeshRenderer>& type);
+
 private:
     std::shared_ptr<Mesh> mesh_;
     bool custom_ = false;
-};
-
-template <>
-struct FieldCodec<MeshPart> {
-    static constexpr const char* kType = "MeshPart";
-    static bool Read(MeshPart& v, const Json& j, LoadContext& c);
-    static Json Write(const MeshPart& v);
 };

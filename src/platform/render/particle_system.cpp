@@ -8,6 +8,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/render/sprite_library.h"
+#include "platform/core/type_registry.h"
 
 float ParticleSystem::Rand01() {
     if (rng_ == 0) rng_ = static_cast<uint32_t>(object().id() * 2654435761u) | 1u;
@@ -125,11 +126,63 @@ const std::shared_ptr<Sprite>& ParticleSystem::sprite() {
 }
 
 bool FieldCodec<ParticleSystem::Burst>::Read(ParticleSystem::Burst& v, const Json& j, LoadContext& c) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number_integer() || j[1].get<int>() < 0) {
+    if (!j.is_array() || j.size() != 2) {
         c.Error("expected a burst [time in seconds, count]");
         return false;
     }
-    v.time = j[0].get<float>();
-    v.count = j[1].get<int>();
-    return true;
+    ParticleSystem::Burst b;
+    bool ok = true;
+    {
+        PathPart part(c, JsonIndex(0));
+        if (!FieldCodec<float>::Read(b.time, j[0], c)) ok = false;
+        else if (b.time < 0) {
+            c.Error("a burst's time is at least 0 s");
+            ok = false;
+        }
+    }
+    {
+        PathPart part(c, JsonIndex(1));
+        if (!FieldCodec<int>::Read(b.count, j[1], c)) ok = false;
+        else if (b.count < 0) {
+            c.Error("a burst's count is at least 0");
+            ok = false;
+        }
+    }
+    if (ok) v = b;
+    return ok;
+}
+
+void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
+    type.Doc("Billboard particles emitted in bursts and continuously from the object, living in world space")
+        .Field("duration", &ParticleSystem::duration, "Length of one emission cycle", Unit::kSeconds, Range{0, 3600})
+        .Field("looping", &ParticleSystem::looping, "Start a new cycle after each one")
+        .Field("playOnAwake", &ParticleSystem::playOnAwake, "Play when the object becomes active")
+        .Field("startLifetime", &ParticleSystem::startLifetime, "Life of a particle", Unit::kSeconds, Range{0, 3600})
+        .Field("startSpeed", &ParticleSystem::startSpeed, "Speed of a new particle", Unit::kMetresPerSecond,
+               Range{0, 10000})
+        .Field("startSize", &ParticleSystem::startSize, "Size of a new particle", Unit::kMetres, Range{0, 10000})
+        .Field("startColor", &ParticleSystem::startColor, "Colour of a new particle")
+        .Field("variation", &ParticleSystem::variation, "Lifetime, speed and size vary down by up to this fraction",
+               Range{0, 1})
+        .Field("gravityModifier", &ParticleSystem::gravityModifier, "Gravity pulling the particles down",
+               Unit::kGravities, Range{-100, 100})
+        .Field("drag", &ParticleSystem::drag, "Fraction of speed lost per second", Unit::kPerSecond, Range{0, 1000})
+        .Field("rateOverTime", &ParticleSystem::rateOverTime, "Particles emitted per second while playing",
+               Unit::kPerSecond, Range{0, 100000})
+        .Field("bursts", &ParticleSystem::bursts, "Timed bursts of each cycle, [time in s, count] each")
+        .Field("emitDirection", &ParticleSystem::emitDirection, "Local direction of emission")
+        .Field("spreadAngle", &ParticleSystem::spreadAngle, "Half angle of the emission cone (180: every way)",
+               Unit::kDegrees, Range{0, 180})
+        .Field("shapeRadius", &ParticleSystem::shapeRadius, "Particles start within this distance of the centre",
+               Unit::kMetres, Range{0, 100000})
+        .Field("endSize", &ParticleSystem::endSize, "Size multiplier reached at the end of a particle's life",
+               Range{0, 1000})
+        .Field("fadeOut", &ParticleSystem::fadeOut, "Alpha falls to 0 over a particle's life")
+        .Field("spinSpeed", &ParticleSystem::spinSpeed, "Largest spin, with a random sign", Unit::kDegreesPerSecond,
+               Range{0, 100000})
+        .Field("maxParticles", &ParticleSystem::maxParticles, "Most particles alive at once", Range{0, 100000})
+        .Field("sprite", &ParticleSystem::spriteName, "Name of a built-in sprite")
+        .Field("destroyWhenDone", &ParticleSystem::destroyWhenDone, "Destroy the object once stopped and empty")
+        .Method("Play", &ParticleSystem::Play, "Starts (or restarts) emission from the beginning of a cycle")
+        .Method("Stop", &ParticleSystem::Stop, "Stops emitting; particles already out live their life");
 }

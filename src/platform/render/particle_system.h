@@ -82,6 +82,9 @@ public:
     /// Advances by `dt` seconds (Update calls it with the frame time).
     void Simulate(float dt);
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<ParticleSystem>& type);
+
 private:
     float Rand01();
     Vec3 RandomDirection(Vec3 axis, float halfAngleDeg);
@@ -97,7 +100,7 @@ private:
 
 template <>
 struct FieldCodec<ParticleSystem::Burst> {
-    static constexpr const char* kType = "Burst";
+    static constexpr const char* kType = "burst [time, count]";
     /// [time, count]
     static bool Read(ParticleSystem::Burst& v, const Json& j, LoadContext& c);
     static Json Write(const ParticleSystem::Burst& v) { return Json::array({v.time, v.count}); }

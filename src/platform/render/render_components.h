@@ -1,6 +1,6 @@
 #pragma once
-// Registers the drawing components (MeshRenderer, SpriteRenderer, Camera, Light,
-// ParticleSystem, Animator) and their designer fields with the component registry.
-// Safe to call more than once.
+// The drawing types (MeshRenderer and its MeshPart, SpriteRenderer, Camera, Light,
+// ParticleSystem, Animator), registered with the type registry under the names data uses;
+// each describes its designer fields in its own .cpp. Safe to call more than once.
 
 void RegisterRenderComponents();

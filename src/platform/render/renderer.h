@@ -30,6 +30,9 @@ public:
     /// The material drawn: the private copy when there is one, else the assigned one.
     const Material* drawnMaterial() const { return instance_ ? instance_.get() : materialAsset.get(); }
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Renderer>& type);
+
 private:
     std::shared_ptr<Material> instance_;
 };

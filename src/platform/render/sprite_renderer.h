@@ -26,6 +26,9 @@ public:
         custom_ = sprite_ != nullptr;
     }
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<SpriteRenderer>& type);
+
 private:
     std::shared_ptr<Sprite> sprite_;
     std::string resolved_;

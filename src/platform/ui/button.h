@@ -10,7 +10,7 @@
 #include "anim/base/rgba.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/ui/ui_event.h"
+#include "platform/core/event_list.h"
 
 class Graphic;
 
@@ -19,7 +19,7 @@ public:
     /// Whether taps fire `onClick` (the tappable flag).
     bool interactable = true;
     /// Calls made on a tap.
-    UiEvent onClick;
+    EventList onClick;
     /// Graphic tinted by state; the graphic on the same object when unset.
     Ref<Graphic> targetGraphic;
     /// Tint while idle.
@@ -41,6 +41,9 @@ public:
         pressed_ = p;
         ApplyTint();
     }
+
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Button>& type);
 
 private:
     void ApplyTint();

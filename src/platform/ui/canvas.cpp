@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 void LayoutTree(SceneObject& o) {
@@ -71,4 +72,22 @@ void Canvas::Apply() {
     rt->sizeDelta = size();
     for (SceneObject* c : object().children())
         if (!c->GetComponent<Canvas>()) LayoutTree(*c);
+}
+
+template <>
+struct EnumNames<Canvas::ScaleMode> {
+    static constexpr std::pair<Canvas::ScaleMode, const char*> kValues[] = {
+        {Canvas::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+        {Canvas::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}};
+};
+
+void Canvas::Describe(TypeBuilder<Canvas>& type) {
+    type.Doc("The root of a screen-space UI: lays its children out in reference units scaled to the screen")
+        .Field("scaleMode", &Canvas::scaleMode, "How reference units map to pixels")
+        .Field("referenceResolution", &Canvas::referenceResolution, "Layout resolution (portrait phone)",
+               Unit::kUiUnits, Range{1, 100000})
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight,
+               "0 follows the screen width, 1 the height, between blends them", Range{0, 1})
+        .Field("scaleFactor", &Canvas::scaleFactor, "Pixels per unit with ConstantPixelSize", Range{0.001, 1000})
+        .Field("sortingOrder", &Canvas::sortingOrder, "Drawing order among canvases; higher is drawn on top");
 }

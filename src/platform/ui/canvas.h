@@ -47,6 +47,9 @@ public:
     /// The rect of the canvas root.
     RectTransform* rectTransform() const { return rect_.get(); }
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Canvas>& type);
+
 private:
     Vec2 screenSize_{1080, 1920};
     Ref<RectTransform> rect_;

@@ -28,6 +28,9 @@ public:
     /// Adds this graphic's geometry; the builder already holds the element's placement.
     virtual void Emit(UiMeshBuilder& out) = 0;
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Graphic>& type);
+
 private:
     Rgba tint_ = Rgba::White();
     mutable Ref<RectTransform> rect_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/rect_transform.h"
+#include "platform/core/type_registry.h"
 
 int GridLayoutGroup::ColumnsFor(int count) const {
     int n = std::max(1, constraintCount);
@@ -52,4 +53,35 @@ void GridLayoutGroup::SetLayout() {
         rt->sizeDelta = cellSize;
         rt->SetAnchoredPosition({x + rt->pivot.x * cellSize.x, -(y + (1 - rt->pivot.y) * cellSize.y)});
     }
+}
+
+template <>
+struct EnumNames<GridLayoutGroup::Constraint> {
+    static constexpr std::pair<GridLayoutGroup::Constraint, const char*> kValues[] = {
+        {GridLayoutGroup::Constraint::Flexible, "Flexible"},
+        {GridLayoutGroup::Constraint::FixedColumnCount, "FixedColumnCount"},
+        {GridLayoutGroup::Constraint::FixedRowCount, "FixedRowCount"}};
+};
+template <>
+struct EnumNames<GridLayoutGroup::Alignment> {
+    using A = GridLayoutGroup::Alignment;
+    static constexpr std::pair<A, const char*> kValues[] = {
+        {A::UpperLeft, "UpperLeft"},   {A::UpperCenter, "UpperCenter"},   {A::UpperRight, "UpperRight"},
+        {A::MiddleLeft, "MiddleLeft"}, {A::MiddleCenter, "MiddleCenter"}, {A::MiddleRight, "MiddleRight"},
+        {A::LowerLeft, "LowerLeft"},   {A::LowerCenter, "LowerCenter"},   {A::LowerRight, "LowerRight"}};
+};
+
+void GridLayoutGroup::Describe(TypeBuilder<GridLayoutGroup>& type) {
+    type.Doc("Lays out the active children in a grid of equal cells, row by row from the top left")
+        .Field("cellSize", &GridLayoutGroup::cellSize, "Cell width and height", Unit::kUiUnits, Range{0, 100000})
+        .Field("spacing", &GridLayoutGroup::spacing, "Gap between columns (x) and rows (y)", Unit::kUiUnits)
+        .Field("paddingLeft", &GridLayoutGroup::paddingLeft, "Inner margin", Unit::kUiUnits)
+        .Field("paddingRight", &GridLayoutGroup::paddingRight, "Inner margin", Unit::kUiUnits)
+        .Field("paddingTop", &GridLayoutGroup::paddingTop, "Inner margin", Unit::kUiUnits)
+        .Field("paddingBottom", &GridLayoutGroup::paddingBottom, "Inner margin", Unit::kUiUnits)
+        .Field("constraint", &GridLayoutGroup::constraint, "What fixes the number of columns")
+        .Field("constraintCount", &GridLayoutGroup::constraintCount, "Columns or rows of the fixed constraints",
+               Range{1, 10000})
+        .Field("childAlignment", &GridLayoutGroup::childAlignment,
+               "Where the grid sits in the padded rect when it is smaller");
 }

@@ -46,6 +46,9 @@ public:
     /// Columns the grid uses for `count` children.
     int ColumnsFor(int count) const;
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<GridLayoutGroup>& type);
+
 private:
     std::vector<RectTransform*> cells_;  // reused each frame
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_mesh_builder.h"
+#include "platform/core/type_registry.h"
 
 void RectTransform::Awake() { Layout(); }
 
@@ -85,4 +86,17 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
     Vec2 local;
     if (!UiAffine::Of(transform()).Inverse(screen, local)) return false;
     return rect().Contains(local);
+}
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
+    type.Doc("Layout of a UI element: a rectangle anchored to its parent's rectangle")
+        .Field("anchorMin", &RectTransform::anchorMin, "Lower-left anchor, a fraction of the parent's rect",
+               Range{0, 1})
+        .Field("anchorMax", &RectTransform::anchorMax, "Upper-right anchor, a fraction of the parent's rect",
+               Range{0, 1})
+        .Field("pivot", &RectTransform::pivot, "Point of the rect on the object's origin, a fraction of its size")
+        .Field("sizeDelta", &RectTransform::sizeDelta, "Size beyond the anchors' span (the size when they meet)",
+               Unit::kUiUnits)
+        .Field("anchoredPosition", &RectTransform::designAnchoredPosition_,
+               "Offset of the pivot from the anchors, applied when the element wakes", Unit::kUiUnits);
 }

@@ -76,9 +76,11 @@ public:
     /// The canvas that sizes this rect (set by a Canvas on the same object).
     Canvas* drivenBy() const { return drivenBy_.get(); }
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<RectTransform>& type);
+
 private:
     friend class Canvas;
-    friend void RegisterUiComponents();
 
     Vec2 AnchorReference() const;
     RectTransform* ParentRect() const;

@@ -6,6 +6,7 @@
 #include "platform/ui/font.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_mesh_builder.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 // One unit of the text: a code point, or an inline sprite (sprite >= 0).
@@ -204,4 +205,30 @@ void Text::Emit(UiMeshBuilder& out) {
                      set.sprites[static_cast<size_t>(q.sprite)].image);
         else out.Rect(q.min, q.max, q.u0, q.v0, q.u1, q.v1, c, font->atlas(), true);
     }
+}
+
+template <>
+struct EnumNames<Text::HorizontalAlignment> {
+    static constexpr std::pair<Text::HorizontalAlignment, const char*> kValues[] = {
+        {Text::HorizontalAlignment::Left, "Left"},
+        {Text::HorizontalAlignment::Center, "Center"},
+        {Text::HorizontalAlignment::Right, "Right"}};
+};
+template <>
+struct EnumNames<Text::VerticalAlignment> {
+    static constexpr std::pair<Text::VerticalAlignment, const char*> kValues[] = {
+        {Text::VerticalAlignment::Top, "Top"},
+        {Text::VerticalAlignment::Middle, "Middle"},
+        {Text::VerticalAlignment::Bottom, "Bottom"}};
+};
+
+void Text::Describe(TypeBuilder<Text>& type) {
+    type.Doc("A text label in the game's font, aligned in its rect; \"<sprite=N>\" shows sprite N (0: the coin)")
+        .Inherit<Graphic>()
+        .Field("text", &Text::text_, "What it shows")
+        .Field("fontSize", &Text::fontSize, "Height of a line's glyphs", Unit::kUiUnits, Range{0, 10000})
+        .Field("horizontalAlignment", &Text::horizontalAlignment, "Horizontal placement in the rect")
+        .Field("verticalAlignment", &Text::verticalAlignment, "Vertical placement in the rect")
+        .Field("wordWrap", &Text::wordWrap, "Breaks lines at spaces to fit the rect's width")
+        .Field("lineSpacing", &Text::lineSpacing, "Multiplier of the font's line height", Range{0, 100});
 }

@@ -63,8 +63,10 @@ public:
 
     void Emit(UiMeshBuilder& out) override;
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<Text>& type);
+
 private:
-    friend void RegisterUiComponents();
     struct Key {
         float fontSize = 0, lineSpacing = 0;
         Vec2 size;

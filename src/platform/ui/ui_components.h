@@ -1,5 +1,5 @@
 #pragma once
-// Registers the UI component types with their designer fields, so scene data can build a HUD:
-// "Canvas", "RectTransform", "UiImage", "Text", "Button", "GridLayoutGroup". Idempotent.
-
+// The screen-space UI types (Canvas, RectTransform, UiImage, Text, Button, GridLayoutGroup),
+// registered with the type registry under the names data uses; each describes its designer
+// fields and operations in its own .cpp. Safe to call more than once.
 void RegisterUiComponents();

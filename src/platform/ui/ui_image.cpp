@@ -5,6 +5,7 @@
 #include "anim/base/mathf.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_mesh_builder.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 struct UvRect {
@@ -80,4 +81,28 @@ void UiImage::EmitRadial(UiMeshBuilder& out, Vec2 min, Vec2 size, float amount) 
         else out.Triangle(centre, p0, p1, c, img);
         prev = end;
     }
+}
+
+template <>
+struct EnumNames<UiImage::Type> {
+    static constexpr std::pair<UiImage::Type, const char*> kValues[] = {{UiImage::Type::Simple, "Simple"},
+                                                                        {UiImage::Type::Filled, "Filled"}};
+};
+template <>
+struct EnumNames<UiImage::FillMethod> {
+    static constexpr std::pair<UiImage::FillMethod, const char*> kValues[] = {
+        {UiImage::FillMethod::Horizontal, "Horizontal"},
+        {UiImage::FillMethod::Vertical, "Vertical"},
+        {UiImage::FillMethod::Radial360, "Radial360"}};
+};
+
+void UiImage::Describe(TypeBuilder<UiImage>& type) {
+    type.Doc("A UI image: a sprite or plain colour over its rect, optionally filled in part (bars, meters, rings)")
+        .Inherit<Graphic>()
+        .Field("imageType", &UiImage::imageType, "Simple draws the whole rect; Filled draws fillAmount of it")
+        .Field("fillMethod", &UiImage::fillMethod, "How a Filled image fills")
+        .Field("fillAmount", &UiImage::fillAmount, "Part drawn with the Filled type", Range{0, 1})
+        .Field("fillOrigin", &UiImage::fillOrigin, "Edge a linear fill starts from: 0 left/bottom, 1 right/top",
+               Range{0, 1})
+        .Field("fillClockwise", &UiImage::fillClockwise, "Direction of the radial sweep on screen");
 }

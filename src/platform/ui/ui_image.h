@@ -31,6 +31,9 @@ public:
 
     void Emit(UiMeshBuilder& out) override;
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<UiImage>& type);
+
 private:
     void EmitRadial(UiMeshBuilder& out, Vec2 min, Vec2 size, float amount);
 };

@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/vcam/vcam_system.h"
+#include "platform/core/type_registry.h"
 
 void CameraBrain::OnEnable() {
     system_ = VcamSystem::Of(world());
@@ -44,4 +45,12 @@ void CameraBrain::ManualUpdate(float dt) {
     hasOutput_ = true;
     transform().SetPositionAndRotation(output_.position, output_.rotation);
     if (onFieldOfView) onFieldOfView(output_.fieldOfView);
+}
+
+void CameraBrain::Describe(TypeBuilder<CameraBrain>& type) {
+    type.Doc("On the rendering camera: places it from the live virtual camera and blends when that changes")
+        .Field("blendTime", &CameraBrain::blendTime, "Length of the blend when the live camera changes; 0 cuts",
+               Unit::kSeconds, Range{0, 100})
+        .Field("aspect", &CameraBrain::aspect, "Viewport width / height for framing (portrait by default)",
+               Range{0.01, 100});
 }

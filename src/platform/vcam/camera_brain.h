@@ -30,6 +30,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<CameraBrain>& type);
+
 private:
     VcamSystem* system_ = nullptr;
     Ref<VirtualCamera> live_;

@@ -1,4 +1,5 @@
 #pragma once
-
-/// Registers VirtualCamera and CameraBrain with their designer fields (idempotent).
+// The virtual camera types (VirtualCamera, CameraBrain), registered with the type registry
+// under the names data uses; each describes its designer fields in its own .cpp. Safe to call
+// more than once.
 void RegisterVcamComponents();

@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/vcam/camera_noise.h"
 #include "platform/vcam/vcam_system.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 // exp(-k) = 0.01: a damping time closes 99 % of the gap.
@@ -66,4 +67,32 @@ void VirtualCamera::UpdateState(float dt, float aspect) {
         state_.position = framed_ + rot * shift;
         state_.rotation = rot * Quat::Euler(turn);
     }
+}
+
+void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& type) {
+    type.Doc(
+            "A placement for the rendering camera, framed every frame from a follow target, with shake on top; the "
+            "live one of highest priority drives the view")
+        .Field("follow", &VirtualCamera::follow, "What the camera frames; null: it holds where it is")
+        .Field("priority", &VirtualCamera::priority, "The live camera of highest priority drives the view")
+        .Field("cameraDistance", &VirtualCamera::cameraDistance, "From the camera to the tracked point", Unit::kMetres,
+               Range{0, 100000})
+        .Field("pitch", &VirtualCamera::pitch, "Look-down angle (90 looks straight down)", Unit::kDegrees,
+               Range{-90, 90})
+        .Field("yaw", &VirtualCamera::yaw, "Heading of the view (0 along +z, 90 along +x)", Unit::kDegrees)
+        .Field("screenPosition", &VirtualCamera::screenPosition,
+               "Where the tracked point appears in the viewport, from the bottom left", Range{0, 1})
+        .Field("trackedOffset", &VirtualCamera::trackedOffset, "Added to the target's position", Unit::kMetres)
+        .Field("damping", &VirtualCamera::damping,
+               "Time to close 99 % of a gap along the camera's x, y, z; 0 follows exactly", Unit::kSeconds,
+               Range{0, 100})
+        .Field("fieldOfView", &VirtualCamera::fieldOfView, "Vertical field of view", Unit::kDegrees, Range{1, 179})
+        .Field("noiseAmplitudeGain", &VirtualCamera::noiseAmplitudeGain, "Shake strength; 0 turns the noise off",
+               Range{0, 1000})
+        .Field("noiseFrequency", &VirtualCamera::noiseFrequency, "Speed of the shake", Unit::kHertz, Range{0, 1000})
+        .Field("noisePositionAmplitude", &VirtualCamera::noisePositionAmplitude,
+               "Position shake at gain 1 along the camera's x, y, z", Unit::kMetres, Range{0, 1000})
+        .Field("noiseRotationAmplitude", &VirtualCamera::noiseRotationAmplitude,
+               "Rotation shake at gain 1 about the camera's x, y, z", Unit::kDegrees, Range{0, 180})
+        .Field("noiseSeed", &VirtualCamera::noiseSeed, "Seed of the shake: the same seed shakes the same way");
 }

@@ -77,6 +77,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Registers the designer fields and operations (type_registry.h).
+    static void Describe(TypeBuilder<VirtualCamera>& type);
+
 private:
     VcamSystem* system_ = nullptr;
     CameraState state_;
