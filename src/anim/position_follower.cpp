@@ -11,5 +11,5 @@ void PositionFollower::Update() {
 
 void PositionFollower::Describe(TypeBuilder<PositionFollower>& type) {
     type.Doc("Keeps its object at the world offset from another object that it had when created")
-        .Field("objectToFollow", &PositionFollower::objectToFollow, "The object to follow", kRequired);
+        .Field("objectToFollow", &PositionFollower::objectToFollow, "The object to follow");
 }

@@ -63,6 +63,51 @@ TEST_F(ProgramTest, AssetCheckPassesOnTheGameAndFailsOnBrokenData) {
     EXPECT_NE(bad.output.find("objectToFollw"), std::string::npos) << bad.output;
 }
 
+TEST_F(ProgramTest, TheAssetCheckRefusesImpossibleDesignerValuesNamingFileAndPath) {
+    // Each file holds one impossible value for a field of the game's own types.
+    const struct {
+        const char* file;
+        const char* components;
+        const char* error;
+    } cases[] = {
+        {"capsule", R"([{"type": "CapsuleCollider", "radius": -0.35}])",
+         "capsule.json: $.root.components[0].radius: must be 0.001..100000 m, not -0.35"},
+        {"negative_mass", R"([{"type": "Rigidbody", "mass": -1}])",
+         "negative_mass.json: $.root.components[0].mass: must be 0.001..100000 kg, not -1"},
+        {"huge_mass", R"([{"type": "Rigidbody", "mass": 1e300}])",
+         "huge_mass.json: $.root.components[0].mass: 1e+300 is not a finite number a float can hold"},
+        {"box", R"([{"type": "BoxCollider", "size": [1, -2, 1]}])",
+         "box.json: $.root.components[0].size[1]: must be 0..100000 m, not -2"},
+        {"mesh", R"([{"type": "MeshRenderer", "size": [-1, 1, 1]}])",
+         "mesh.json: $.root.components[0].size[0]: must be 0..100000 m, not -1"},
+        {"colour", R"([{"type": "SpriteRenderer", "color": [1, 1, -0.5, 1]}])",
+         "colour.json: $.root.components[0].color[2]: a colour channel is at least 0"},
+        {"corridor_code", R"([{"type": "Board", "leftCorridor": 1e18, "corridor": {"ref": "."}}])",
+         "corridor_code.json: $.root.components[0].leftCorridor: 1e+18 is outside the whole numbers an int field"},
+        {"no_corridor", R"([{"type": "Board", "leftCorridor": 1, "rightCorridor": 2}])",
+         "no_corridor.json: $.root.components[0]: Board: missing required field \"corridor\""},
+    };
+    fs::path assets = dir / "assets";
+    fs::create_directories(assets / "templates");
+    std::ofstream(assets / "build.json") << R"({"scenes": []})";
+    for (auto& c : cases)
+        std::ofstream(assets / "templates" / (std::string(c.file) + ".json"))
+            << R"({"root": {"name": "Thing", "components": )" << c.components << "}}";
+    ProgramRun r = Program("--check-assets --assets " + assets.string());
+    EXPECT_EQ(r.status, 1) << r.output;
+    for (auto& c : cases) EXPECT_NE(r.output.find(c.error), std::string::npos) << c.file << "\n" << r.output;
+}
+
+TEST_F(ProgramTest, ListTypesPrintsTheDesignersReference) {
+    ProgramRun r = Program("--list-types");
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* piece : {"CapsuleCollider (component)", "radius", "m, 0.001..100000", "LevelManager (component)",
+                              "list of template", "at least 1 item(s), required", "Board (component)",
+                              "SetRandomEnemies(bool)", "SetTutorial(string)", "MeshPart (record)"})
+        EXPECT_NE(r.output.find(piece), std::string::npos) << piece;
+    EXPECT_NE(Program("--help").output.find("--list-types"), std::string::npos);
+}
+
 TEST_F(ProgramTest, SameSeedGivesTheSameTraceAndASummaryLine) {
     std::string common = "--headless --frames 120 --seed 1 --ads instant --data-dir " + (dir / "data").string();
     fs::path a = dir / "a.jsonl", b = dir / "b.jsonl";

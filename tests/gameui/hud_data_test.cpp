@@ -158,6 +158,44 @@ TEST_F(HudDataTest, TheMainSceneBindsTheStartControlThroughAnOverride) {
     EXPECT_EQ(GameManager::Instance->state, GameManager::State::InGame);
 }
 
+TEST_F(HudDataTest, AControlCanBindAnOperationWithItsArgument) {
+    RegisterFlowComponents();
+    // The start control shows a tutorial message: UIManager.SetTutorial with a constant.
+    auto scene = [](const char* argument) {
+        return nlohmann::json::parse(std::string(R"([
+          {"name": "Managers", "children": [
+            {"name": "GameManager", "components": [{"type": "GameManager", "supportPhrases": ["NICE !"]}]}]},
+          {"template": "templates/hud", "overrides": {
+            "GlobalUI/StartButton": {"components": {"Button": {
+              "onClick": [{"target": {"ref": "HUD"}, "method": "SetTutorial", "argument": )") +
+                                     argument + R"(}]}}}}}])");
+    };
+    {
+        TreeLoader loader(world, assets);
+        std::vector<SceneObject*> roots;
+        world.BeginBatch();
+        loader.BuildSceneObjects(scene("3"), "<test main scene>", roots);
+        world.AbortBatch();
+        ASSERT_EQ(loader.errors().size(), 1u);
+        EXPECT_EQ(loader.errors()[0],
+                  "<test main scene>: $.objects[1].overrides[\"GlobalUI/StartButton\"].components.Button.onClick[0]"
+                  ".argument: UIManager.SetTutorial takes string, not 3");
+    }
+    TreeLoader loader(world, assets);
+    std::vector<SceneObject*> roots;
+    world.BeginBatch();
+    loader.BuildSceneObjects(scene("\"Drag to walk\""), "<test main scene>", roots);
+    ASSERT_TRUE(loader.ok()) << loader.errors().front();
+    world.CommitBatch();
+    world.Frame(kDt);
+    UIManager* hud = UIManager::Instance.get();
+    ASSERT_TRUE(hud && hud->tuto);
+    hud->ClearTutorial();
+    hud->globalUI->transform.Find("StartButton")->object().GetComponent<Button>()->Click();
+    EXPECT_TRUE(hud->tuto->activeSelf());
+    EXPECT_EQ(hud->tuto->GetComponentInChildren<Text>(true)->text(), "Drag to walk");
+}
+
 TEST_F(HudDataTest, TheCameraRigIsWiredFromSceneDataAndFollowsItsTarget) {
     RegisterRenderComponents();
     RegisterVcamComponents();

@@ -85,12 +85,26 @@ std::string registry_detail::NameOf(const std::type_info& type) {
     return name;
 }
 
-std::string registry_detail::OutOfRange(double value, const Range& range, Unit unit) {
+namespace {
+std::string OutOfRangeText(const std::string& value, const Range& range, Unit unit) {
     std::string u = unit == Unit::kNone ? "" : std::string(" ") + UnitSymbol(unit);
-    std::string want = range.max == HUGE_VAL    ? "at least " + Bound(range.min) + u
-                       : range.min == -HUGE_VAL ? "at most " + Bound(range.max) + u
-                                                : Bound(range.min) + ".." + Bound(range.max) + u;
-    return "must be " + want + ", not " + Bound(value);
+    return "must be " + RangeText(range) + u + ", not " + value;
+}
+}  // namespace
+
+std::string registry_detail::WithArticle(const std::string& name) {
+    const bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + name;
+}
+
+std::string registry_detail::OutOfRange(float value, const Range& range, Unit unit) {
+    return OutOfRangeText(fmt::format("{}", value), range, unit);
+}
+std::string registry_detail::OutOfRange(double value, const Range& range, Unit unit) {
+    return OutOfRangeText(fmt::format("{}", value), range, unit);
+}
+std::string registry_detail::OutOfRange(int value, const Range& range, Unit unit) {
+    return OutOfRangeText(fmt::format("{}", value), range, unit);
 }
 
 // ---- types -----------------------------------------------------------------------------------
@@ -209,15 +223,21 @@ std::string TypeRegistry::Reference() const {
     for (auto& [name, t] : byName_) {
         out += fmt::format("\n{} ({})\n", t->name, t->kind == TypeInfo::Kind::kComponent ? "component" : "record");
         if (!t->doc.empty()) out += "  " + t->doc + "\n";
+        // Columns as wide as their widest entry, but a long enumeration does not widen them.
+        constexpr size_t kMaxColumn = 32;
         size_t nameW = 0, typeW = 0, rulesW = 0;
         for (auto& f : t->fields) {
             nameW = std::max(nameW, f.name.size());
-            typeW = std::max(typeW, f.TypeName().size());
-            rulesW = std::max(rulesW, f.Rules().size());
+            typeW = std::max(typeW, std::min(kMaxColumn, f.TypeName().size()));
+            rulesW = std::max(rulesW, std::min(kMaxColumn, f.Rules().size()));
         }
         for (auto& f : t->fields) {
-            std::string line = "    " + Pad(f.name, nameW) + "  " + Pad(f.TypeName(), typeW) + "  " +
-                               Pad(f.Rules(), rulesW) + "  " + f.doc;
+            // Past an overlong entry the line no longer keeps to the columns.
+            std::string type = f.TypeName(), rules = f.Rules();
+            std::string line = "    " + Pad(f.name, nameW) + "  " + Pad(type, typeW) + "  ";
+            line +=
+                (type.size() > typeW ? rules : Pad(rules, rulesW)) + (rules.empty() && type.size() > typeW ? "" : "  ");
+            line += f.doc;
             while (!line.empty() && line.back() == ' ') line.pop_back();
             out += line + "\n";
         }

@@ -286,6 +286,8 @@ const T& Self(const void* self) {
 
 /// Registered name of a type, else its C++ name.
 std::string NameOf(const std::type_info& type);
+/// "a Board", "an Animator".
+std::string WithArticle(const std::string& name);
 
 /// Calls `f(value, subPath)` for every number a value holds; kSupported when Range applies.
 template <class M>
@@ -297,7 +299,7 @@ requires std::is_arithmetic_v<M> &&(!std::is_same_v<M, bool>)struct Numbers<M> {
     static constexpr bool kSupported = true;
     template <class F>
     static void ForEach(const M& v, F&& f, const std::string& at) {
-        f(static_cast<double>(v), at);
+        f(v, at);
     }
 };
 template <>
@@ -331,8 +333,10 @@ struct Numbers<std::vector<E>> {
 /// Reports each number of `v` outside `range`, at its own path; false when any.
 template <class M>
 bool CheckRange(const M& v, const Range& range, Unit unit, LoadContext& c);
-/// The error text for a number outside a range.
+/// The error text for a number outside a range (the value printed as its type holds it).
+std::string OutOfRange(float value, const Range& range, Unit unit);
 std::string OutOfRange(double value, const Range& range, Unit unit);
+std::string OutOfRange(int value, const Range& range, Unit unit);
 
 /// References and other values that can name nothing.
 template <class M>
@@ -437,7 +441,7 @@ std::string TypeNameOf() {
     } else if constexpr (IsRef<M>::value) {
         using Target = typename IsRef<M>::Target;
         if constexpr (std::is_same_v<Target, SceneObject>) return "object";
-        else return "object with a " + NameOf(typeid(Target));
+        else return "object with " + WithArticle(NameOf(typeid(Target)));
     } else if constexpr (std::is_enum_v<M>) {
         return "one of " + FieldCodec<M>::Names();
     } else if constexpr (Described<M> && !std::is_base_of_v<Component, M>) {
@@ -452,8 +456,8 @@ bool CheckRange(const M& v, const Range& range, Unit unit, LoadContext& c) {
     bool ok = true;
     Numbers<M>::ForEach(
         v,
-        [&](double x, const std::string& at) {
-            if (x >= range.min && x <= range.max) return;
+        [&](auto x, const std::string& at) {
+            if (static_cast<double>(x) >= range.min && static_cast<double>(x) <= range.max) return;
             if (!at.empty()) c.PushPath(at);
             c.Error(OutOfRange(x, range, unit));
             if (!at.empty()) c.PopPath();
@@ -600,7 +604,7 @@ TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, R (Owner::*fn)(A), std:
         if constexpr (Param<P>::kKind != MethodInfo::Param::kObject) return TypeNameOf<P>();
         else if constexpr (std::is_same_v<P, SceneObject*> || std::is_same_v<P, Transform*>)
             return std::string("object");
-        else return "object with a " + NameOf(typeid(std::remove_pointer_t<P>));
+        else return "object with " + WithArticle(NameOf(typeid(std::remove_pointer_t<P>)));
     };
     m.call_ = [fn](Component& c, const Argument& a) {
         std::optional<P> arg = ArgumentAs<P>(a);

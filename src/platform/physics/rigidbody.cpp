@@ -170,7 +170,7 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
             "Moves its object, and the colliders below it down to the next rigid body, under the physics; a "
             "kinematic body follows its transform instead")
         .Field("mass", &Rigidbody::mass, "Mass of the body", Unit::kKilograms, Range{0.001, 100000})
-        .Field("drag", &Rigidbody::drag, "Linear drag: the velocity shrinks by 1 / (1 + drag x dt) per step",
+        .Field("drag", &Rigidbody::drag, "Linear drag: the velocity shrinks by 1 / (1 + drag × dt) per step",
                Unit::kPerSecond, Range{0, 1000})
         .Field("angularDrag", &Rigidbody::angularDrag, "Angular drag, the same law as drag", Unit::kPerSecond,
                Range{0, 1000})
