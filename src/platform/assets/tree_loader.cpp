@@ -205,8 +205,9 @@ void TreeLoader::ApplyProperties(const Json& node, SceneObject& o, std::initiali
             if (!value.is_string()) Error("expected a string");
             else o.SetTag(value.get<std::string>());
         } else if (key == "layer") {
-            if (value.is_number_integer()) {
-                int layer = value.get<int>();
+            if (value.is_number()) {
+                int layer = -1;
+                if (!FieldCodec<int>::Read(layer, value, *this)) continue;
                 if (layer < 0 || layer > 31) Error("expected a layer 0..31");
                 else o.SetLayer(layer);
             } else if (value.is_string()) {

@@ -2,38 +2,23 @@
 
 #include <fstream>
 
+#include "platform/core/field_codec.h"
+
 MaterialLibrary& MaterialLibrary::Global() {
     static MaterialLibrary lib;
     return lib;
 }
 
-static int Hex(char ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    return -1;
-}
-
 bool MaterialLibrary::ParseColor(const nlohmann::json& j, Rgba& out) {
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-        int b[4] = {0, 0, 0, 255};
-        for (size_t i = 1; i + 1 < s.size(); i += 2) {
-            int hi = Hex(s[i]), lo = Hex(s[i + 1]);
-            if (hi < 0 || lo < 0) return false;
-            b[i / 2] = hi * 16 + lo;
-        }
-        out = Rgba::FromBytes(b[0], b[1], b[2], b[3]);
-        return true;
-    }
-    if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
-    float f[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        f[i] = j[i].get<float>();
-    }
-    out = {f[0], f[1], f[2], f[3]};
+    // The designer fields' colour reader, so that every colour of the data obeys one rule.
+    struct Quiet final : LoadContext {
+        void Error(std::string_view) override {}
+        void DeferRef(std::string, std::function<bool(SceneObject*)>) override {}
+        std::string Path() const override { return {}; }
+    } quiet;
+    Rgba c;
+    if (!FieldCodec<Rgba>::Read(c, j, quiet)) return false;
+    out = c;
     return true;
 }
 

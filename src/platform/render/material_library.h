@@ -31,7 +31,7 @@ public:
 
     /// One material from its JSON description; null with `error` set when malformed.
     static std::shared_ptr<Material> ParseMaterial(std::string_view name, const nlohmann::json& j, std::string& error);
-    /// A colour from [r, g, b(, a)] or "#RRGGBB[AA]".
+    /// A colour from [r, g, b(, a)] (finite, no channel below 0) or "#RRGGBB[AA]"; false when malformed.
     static bool ParseColor(const nlohmann::json& j, Rgba& out);
 
 private:
