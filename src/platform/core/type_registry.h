@@ -15,16 +15,20 @@
 //
 //   // capsule_collider.cpp
 //   void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
-//       type.Doc("A capsule: a cylinder with half-sphere caps along one local axis")
-//           .Inherit<Collider>()  // Collider::Describe's fields and operations
-//           .Field("radius", &CapsuleCollider::radius, "Radius of the caps", Unit::kMetres, Range{0.001, 1000})
-//           .Field("direction", &CapsuleCollider::direction, "Axis: 0 x, 1 y, 2 z", Range{0, 2})
-//           .Method("ShapeChanged", &CapsuleCollider::ShapeChanged, "Rebuilds the shape");
+//       type.Doc("A capsule collider: a cylinder with half-sphere caps along one local axis")
+//           .Inherit<Collider>()  // the fields and operations Collider::Describe gives
+//           .Field("radius", &CapsuleCollider::radius, "Radius of the caps", Unit::kMetres, Range{0.001, 100000})
+//           .Field("direction", &CapsuleCollider::direction, "Axis of the capsule: 0 x, 1 y, 2 z", Range{0, 2});
 //   }
+//
+//   // board.cpp: operations, with no parameter or with one
+//       .Field("corridor", &Board::corridor, "The passage to the next board", kRequired)
+//       .Method("Activate", &Board::Activate, "Wakes the enemies and starts watching them")
+//       .Method("SetRandomEnemies", &Board::SetRandomEnemies, "Replaces every enemy by a random one")
 //
 // and its folder keeps the list of the types it registers, under the names data uses:
 //
-//   void RegisterPhysicsTypes() {
+//   void RegisterPhysicsComponents() {
 //       TypeRegistry& r = TypeRegistry::Get();
 //       r.Register<Rigidbody>("Rigidbody");
 //       r.Register<CapsuleCollider>("CapsuleCollider");
