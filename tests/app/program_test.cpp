@@ -64,7 +64,7 @@ TEST_F(ProgramTest, AssetCheckPassesOnTheGameAndFailsOnBrokenData) {
 }
 
 TEST_F(ProgramTest, TheAssetCheckRefusesImpossibleDesignerValuesNamingFileAndPath) {
-    // Each file holds one impossible value for a field of the game's own types.
+    // Each file holds one impossible value for the game's own types.
     const struct {
         const char* file;
         const char* components;
@@ -86,6 +86,9 @@ TEST_F(ProgramTest, TheAssetCheckRefusesImpossibleDesignerValuesNamingFileAndPat
          "corridor_code.json: $.root.components[0].leftCorridor: 1e+18 is outside the whole numbers an int field"},
         {"no_corridor", R"([{"type": "Board", "leftCorridor": 1, "rightCorridor": 2}])",
          "no_corridor.json: $.root.components[0]: Board: missing required field \"corridor\""},
+        // A rule between two fields, each fine on its own.
+        {"camera", R"([{"type": "Camera", "nearClipPlane": 10, "farClipPlane": 5}])",
+         "camera.json: $.root.components[0]: nearClipPlane, farClipPlane: the near plane must lie before the far"},
     };
     fs::path assets = dir / "assets";
     fs::create_directories(assets / "templates");
