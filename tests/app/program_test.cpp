@@ -92,7 +92,11 @@ TEST_F(ProgramTest, TheAssetCheckRefusesImpossibleDesignerValuesNamingFileAndPat
     };
     fs::path assets = dir / "assets";
     fs::create_directories(assets / "templates");
+    // Beside them, what any data set needs to be checked at all: the game's project files.
     std::ofstream(assets / "build.json") << R"({"scenes": []})";
+    for (const char* project : {"physics.json", "materials.json"})
+        fs::copy_file(fs::path(GAME_ASSETS) / project, assets / project);
+    std::ofstream(assets / "templates" / "Ending.json") << R"({"root": {"name": "Ending"}})";
     for (auto& c : cases)
         std::ofstream(assets / "templates" / (std::string(c.file) + ".json"))
             << R"({"root": {"name": "Thing", "components": )" << c.components << "}}";
