@@ -1,8 +1,10 @@
 // The world: component moments and their order, destruction, delayed calls by name,
-// singletons, surviving scene loads, transforms, batches and fixed steps.
+// singletons, surviving scene loads, transforms, batches, fixed steps, and its systems and
+// worlds going in any order.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,80 @@ TEST_F(WorldTest, SameSeedSameNumbersAndRangeBounds) {
     EXPECT_TRUE(sawLow);
     EXPECT_EQ(a.Range(5, 5), 5);
     EXPECT_EQ(Time::targetFrameRate(), -1);
+}
+
+// Counts what a system hears; `log` outlives it.
+struct CountingSystem final : WorldSystem {
+    explicit CountingSystem(std::vector<std::string>& l) : log(l) {}
+    void BeginFrame() override { log.push_back("frame"); }
+    void ObjectDestroyed(SceneObject& o) override { log.push_back("destroyed " + o.name()); }
+    std::vector<std::string>& log;
+};
+
+// A component that keeps the system it found, as physics bodies and cameras do.
+struct SystemUser : Component {
+    Ref<CountingSystem> system;
+    void OnDisable() override {
+        if (system) system->log.push_back("let go");
+    }
+};
+
+TEST(WorldSystems, TheWorldAndItsSystemsGoInEitherOrder) {
+    for (bool systemFirst : {false, true}) {
+        SCOPED_TRACE(systemFirst ? "the system goes first" : "the world goes first");
+        std::vector<std::string> log;
+        auto world = std::make_unique<World>();
+        auto system = std::make_unique<CountingSystem>(log);
+        world->AddSystem(system.get());
+        EXPECT_EQ(system->world(), world.get());
+        EXPECT_EQ(world->FindSystem<CountingSystem>(), system.get());
+        world->CreateObject("User")->AddComponent<SystemUser>()->system = system.get();
+        world->Frame(0.02f);
+        Ref<CountingSystem> ref = system.get();
+        if (systemFirst) {
+            system.reset();
+            EXPECT_FALSE(ref) << "a reference to a destroyed system reads as null";
+            EXPECT_TRUE(world->systems().empty()) << "it left its world";
+            world->Frame(0.02f);
+            world.reset();
+            EXPECT_EQ(log, (std::vector<std::string>{"frame"}));
+        } else {
+            world.reset();
+            // The objects went while the system still ran, then the world forgot it.
+            EXPECT_EQ(log, (std::vector<std::string>{"frame", "let go", "destroyed User"}));
+            EXPECT_EQ(system->world(), nullptr);
+            EXPECT_TRUE(ref);
+            system.reset();
+        }
+    }
+}
+
+TEST(WorldSystems, ASystemAddedToAnotherWorldLeavesTheFirst) {
+    std::vector<std::string> log;
+    CountingSystem system(log);
+    World a;
+    World b;
+    a.AddSystem(&system);
+    a.AddSystem(&system);
+    EXPECT_EQ(a.systems().size(), 1u) << "added once";
+    b.AddSystem(&system);
+    EXPECT_TRUE(a.systems().empty());
+    EXPECT_EQ(system.world(), &b);
+    b.RemoveSystem(&system);
+    EXPECT_EQ(system.world(), nullptr);
+}
+
+TEST(WorldSystems, TheCurrentWorldIsTheNewestStillAliveWhateverTheOrderTheyGo) {
+    auto first = std::make_unique<World>();
+    auto second = std::make_unique<World>();
+    auto third = std::make_unique<World>();
+    EXPECT_EQ(World::CurrentOrNull(), third.get());
+    second.reset();
+    EXPECT_EQ(World::CurrentOrNull(), third.get());
+    third.reset();
+    EXPECT_EQ(World::CurrentOrNull(), first.get()) << "not the freed second world";
+    first.reset();
+    EXPECT_EQ(World::CurrentOrNull(), nullptr);
 }
 
 }  // namespace

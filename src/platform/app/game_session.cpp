@@ -67,10 +67,9 @@ GameSession::GameSession(const SessionConfig& config)
     input_.state().SetScreenSize(config.screenWidth, config.screenHeight);
 }
 
-GameSession::~GameSession() {
-    // Objects go while every system that holds them still exists.
-    world_.reset();
-}
+// The world is the last member, so it goes first: its objects are destroyed while every system
+// still runs, then the systems go.
+GameSession::~GameSession() = default;
 
 bool GameSession::Start(int buildIndex, std::string& error) {
     if (!ok()) {

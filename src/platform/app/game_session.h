@@ -73,7 +73,8 @@ private:
     std::string error_;
     AssetDatabase assets_;
     PhysicsSettings physicsSettings_;
-    // The systems outlive the world: its destruction tells them of every object it frees.
+    // The systems are declared before the world so that they outlive it: the world's objects
+    // let go of them as they are destroyed.
     InputSystem input_;
     UiSystem ui_;
     std::unique_ptr<UiInputBridge> bridge_;

@@ -25,11 +25,7 @@ void CollectTemplates(const nlohmann::json& j, std::vector<std::string>& out) {
 
 SceneManager::SceneManager(World& world, AssetDatabase& assets) : world_(world), assets_(assets) { ReloadBuildList(); }
 
-SceneManager* SceneManager::Of(World& world) {
-    for (WorldSystem* s : world.systems())
-        if (auto* m = dynamic_cast<SceneManager*>(s)) return m;
-    return nullptr;
-}
+SceneManager* SceneManager::Of(World& world) { return world.FindSystem<SceneManager>(); }
 
 bool SceneManager::ReloadBuildList(std::vector<std::string>* errors) {
     std::vector<std::string> found;

@@ -8,7 +8,7 @@
 // the current one in place. Loads are written to the trace ("scene_load").
 //
 //   SceneManager scenes(world, assets);   // reads assets/build.json
-//   world.AddSystem(&scenes);             // it must outlive the world, or be removed first
+//   world.AddSystem(&scenes);
 //   auto op = scenes.LoadSceneAsync(1);   // op->progress() 0..1, op->isDone()
 
 #include <deque>

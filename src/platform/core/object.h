@@ -1,7 +1,7 @@
 #pragma once
 // Base of everything the world owns (scene objects and components), and checked references
-// to them: a `Ref` reads as null once its object has been destroyed, never as a dangling
-// pointer.
+// to them (and to the world's systems): a `Ref` reads as null once its object has been
+// destroyed, never as a dangling pointer.
 
 #include <memory>
 #include <type_traits>
@@ -31,13 +31,14 @@ private:
     bool destroyPending_ = false;
 };
 
-/// A checked reference: null once the object is destroyed.
+/// A checked reference: null once the object is destroyed. T is anything with the shared
+/// `liveness()` flag: an Object or a WorldSystem.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : ptr_(p), life_(p ? static_cast<const Object*>(p)->liveness() : nullptr) {}
+    Ref(T* p) : ptr_(p), life_(p ? p->liveness() : nullptr) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : ptr_(o.get()), life_(o.get() ? o.liveness() : nullptr) {}
 

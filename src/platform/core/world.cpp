@@ -7,7 +7,11 @@
 #include "platform/core/type_registry.h"
 
 namespace {
-World* g_current = nullptr;
+// Every live world in the order made; the last is the current one.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 // Sums of float frame steps drift by a few ulps; a timer due within this much is due.
 constexpr float kTimeEpsilon = 1e-5f;
 }  // namespace
@@ -15,8 +19,7 @@ constexpr float kTimeEpsilon = 1e-5f;
 World::World(WorldConfig config) : config_(config), random_(config.seed) {
     time_.fixedDeltaTime = config.fixedDeltaTime;
     time_.maximumDeltaTime = config.maximumDeltaTime;
-    previous_ = g_current;
-    g_current = this;
+    LiveWorlds().push_back(this);
     roots_.reserve(256);
     for (auto& l : lists_) l.reserve(256);
 }
@@ -25,15 +28,22 @@ World::~World() {
     // Every object is destroyed with its calls, so components can let go of what they hold.
     while (!roots_.empty()) DestroyNow(*roots_.back());
     FreeGraveyard();
-    if (g_current == this) g_current = previous_;
+    for (WorldSystem* s : systems_) s->world_ = nullptr;
+    systems_.clear();
+    std::erase(LiveWorlds(), this);
+}
+
+WorldSystem::~WorldSystem() {
+    if (world_) world_->RemoveSystem(this);
+    life_->alive = false;
 }
 
 World& World::Current() {
-    assert(g_current && "no world exists");
-    return *g_current;
+    assert(!LiveWorlds().empty() && "no world exists");
+    return *LiveWorlds().back();
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
 
 // ---- objects ---------------------------------------------------------------------------------
 
@@ -405,8 +415,17 @@ bool World::HasInvokes(const Component& c) const {
     return false;
 }
 
+void World::AddSystem(WorldSystem* s) {
+    if (!s || s->world_ == this) return;
+    if (s->world_) s->world_->RemoveSystem(s);
+    s->world_ = this;
+    systems_.push_back(s);
+}
+
 void World::RemoveSystem(WorldSystem* s) {
-    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+    if (!s || s->world_ != this) return;
+    std::erase(systems_, s);
+    s->world_ = nullptr;
 }
 
 int World::NameToLayer(std::string_view name) const {

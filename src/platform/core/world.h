@@ -24,9 +24,24 @@
 
 /// An engine service stepped by the frame loop at fixed points (physics, tweens, the virtual
 /// camera, scene loading). Systems are called in the order they were added.
+///
+/// A system is in at most one world. Either may go first: a system destroyed before its world
+/// leaves it; a world destroyed first frees its objects while its systems still run (so that
+/// components let go of them), then forgets its systems. What keeps a system beyond one call
+/// holds a `Ref` to it, which reads as null once the system is gone.
 class WorldSystem {
 public:
-    virtual ~WorldSystem() = default;
+    WorldSystem() = default;
+    WorldSystem(const WorldSystem&) = delete;
+    WorldSystem& operator=(const WorldSystem&) = delete;
+    /// Leaves its world, if that still exists.
+    virtual ~WorldSystem();
+
+    /// The world this system was added to; null before AddSystem and once that world is gone.
+    World* world() const { return world_; }
+    /// Cleared when the system is destroyed; what `Ref` checks.
+    const std::shared_ptr<Liveness>& liveness() const { return life_; }
+
     /// Before anything else in the frame (input).
     virtual void BeginFrame() {}
     /// After the FixedUpdates of one physics step: step the simulation, deliver contacts.
@@ -41,6 +56,11 @@ public:
     virtual void ObjectDestroyed(SceneObject&) {}
     /// An object's layer or active state changed.
     virtual void ObjectChanged(SceneObject&) {}
+
+private:
+    friend class World;
+    World* world_ = nullptr;
+    std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
 };
 
 struct WorldConfig {
@@ -51,8 +71,8 @@ struct WorldConfig {
     float maximumDeltaTime = 0.1f;
 };
 
-/// Systems are not owned by the world; they must outlive it (the world's destruction destroys
-/// every object, and systems hear of each).
+/// Systems are not owned by the world. Destroying the world destroys every object first, with
+/// its calls, while the systems still run; then the systems are left without a world.
 class World {
 public:
     explicit World(WorldConfig config = {});
@@ -113,9 +133,13 @@ public:
     // ---- frame -----------------------------------------------------------------------------
     /// Runs one whole frame of `realDt` real seconds (see the order in world.cpp).
     void Frame(float realDt);
-    void AddSystem(WorldSystem* s) { systems_.push_back(s); }
+    /// Adds a system after the others (taking it out of another world it was in).
+    void AddSystem(WorldSystem* s);
     void RemoveSystem(WorldSystem* s);
     const std::vector<WorldSystem*>& systems() const { return systems_; }
+    /// The first system of type T, or null.
+    template <class T>
+    T* FindSystem() const;
 
     struct TimeState {
         float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
@@ -180,7 +204,6 @@ private:
     void AddRoot(SceneObject& o);
 
     WorldConfig config_;
-    World* previous_ = nullptr;
     TimeState time_;
     RandomGenerator random_;
     RoutineRunner routines_;
@@ -210,6 +233,13 @@ template <class T>
 T* World::FindFirst() const {
     for (SceneObject* r : roots_)
         if (T* t = r->GetComponentInChildren<T>(false)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* World::FindSystem() const {
+    for (WorldSystem* s : systems_)
+        if (auto* t = dynamic_cast<T*>(s)) return t;
     return nullptr;
 }
 

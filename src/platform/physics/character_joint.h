@@ -51,5 +51,5 @@ private:
     friend class PhysicsWorld;
     friend struct physics_detail::Impl;
     physics_detail::JointRec* rec_ = nullptr;
-    PhysicsWorld* physics_ = nullptr;
+    Ref<PhysicsWorld> physics_;  // null outside the physics, or once it is gone
 };

@@ -52,7 +52,7 @@ private:
     friend class PhysicsWorld;
     friend struct physics_detail::Impl;
     physics_detail::Rec* rec_ = nullptr;
-    PhysicsWorld* physics_ = nullptr;
-    int part_ = -1;  // index in its record
+    Ref<PhysicsWorld> physics_;  // null outside the physics, or once it is gone
+    int part_ = -1;              // index in its record
     uint64_t serial_ = 0;
 };

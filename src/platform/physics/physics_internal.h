@@ -153,11 +153,10 @@ public:
 };
 
 struct Impl {
-    Impl(PhysicsWorld& owner, World& world);
+    explicit Impl(PhysicsWorld& owner);
     ~Impl();
 
     PhysicsWorld& owner;
-    World& world;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;

@@ -12,17 +12,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
-namespace {
-struct Entry {
-    const World* world;
-    PhysicsWorld* physics;
-};
-std::vector<Entry>& Registry() {
-    static std::vector<Entry> r;
-    return r;
-}
-}  // namespace
-
 namespace physics_detail {
 
 Pose Compose(const Pose& parent, const Transform& t) {
@@ -132,7 +121,7 @@ void Solver::convertContacts(btPersistentManifold** manifolds, int count, const 
 
 uint64_t Impl::SerialOf(const Collider& c) { return c.serial(); }
 
-Impl::Impl(PhysicsWorld& o, World& w) : owner(o), world(w) {
+Impl::Impl(PhysicsWorld& o) : owner(o) {
     layerMasks.fill(0xffffffffu);
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
@@ -666,8 +655,7 @@ void Impl::RefreshAabbs() {
 using physics_detail::Impl;
 using physics_detail::Rec;
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this, world)) {
-    Registry().push_back({&world, this});
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(*this)) {
     impl_->stepLength = world.time().fixedDeltaTime;
     world.AddSystem(this);
     // Components made before the physics join it now, in tree order.
@@ -686,23 +674,22 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    world_.RemoveSystem(this);
-    std::erase_if(Registry(), [this](const auto& e) { return e.physics == this; });
+    // Components that outlive the physics read as outside it from now on (their reference to
+    // it reads as null); bodies keep their last velocities, as when they leave it.
     for (auto& r : impl_->recs) {
         for (Collider* c : r->parts)
-            if (c) c->rec_ = nullptr, c->physics_ = nullptr;
-        if (r->kind == Rec::Kind::Body && r->rb) r->rb->rec_ = nullptr, r->rb->physics_ = nullptr;
+            if (c) c->rec_ = nullptr, c->part_ = -1;
+        if (r->kind != Rec::Kind::Body || !r->rb) continue;
+        if (btRigidBody* b = r->body()) {
+            r->rb->velocity_ = physics_detail::FromBt(b->getLinearVelocity());
+            r->rb->angularVelocity_ = physics_detail::FromBt(b->getAngularVelocity());
+        }
+        r->rb->rec_ = nullptr;
     }
-    for (auto& j : impl_->joints) j->joint->rec_ = nullptr, j->joint->physics_ = nullptr;
-    for (auto& c : impl_->dirtyColliders)
-        if (c) c->physics_ = nullptr;
+    for (auto& j : impl_->joints) j->joint->rec_ = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Of(const World& world) {
-    for (auto& e : Registry())
-        if (e.world == &world) return e.physics;
-    return nullptr;
-}
+PhysicsWorld* PhysicsWorld::Of(const World& world) { return world.FindSystem<PhysicsWorld>(); }
 
 PhysicsWorld* PhysicsWorld::Current() {
     World* w = World::CurrentOrNull();

@@ -39,7 +39,8 @@ struct Impl;
 class PhysicsWorld final : public WorldSystem {
 public:
     /// Makes the physics of `world` and adds it to the world's systems. Bodies and colliders
-    /// already in the world join it. It must outlive the world's objects or be destroyed first.
+    /// already in the world join it. The world and the physics may go in either order: bodies
+    /// and colliders that outlive it hold a checked reference and read as outside the physics.
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -49,8 +50,6 @@ public:
     static PhysicsWorld* Of(const World& world);
     /// The physics of the current world, or null.
     static PhysicsWorld* Current();
-
-    World& world() const { return world_; }
 
     /// Gravity in m/s².
     Vec3 gravity() const;
@@ -87,6 +86,5 @@ public:
     physics_detail::Impl& impl() { return *impl_; }
 
 private:
-    World& world_;
     std::unique_ptr<physics_detail::Impl> impl_;
 };

@@ -83,7 +83,7 @@ private:
     friend struct physics_detail::Rec;
     void ApplyLinear(Vec3 dv, Vec3 force);
     physics_detail::Rec* rec_ = nullptr;
-    PhysicsWorld* physics_ = nullptr;
+    Ref<PhysicsWorld> physics_;  // null outside the physics, or once it is gone
     // Held while the body has no simulation record yet (added this frame, no world).
     Vec3 velocity_{}, angularVelocity_{}, force_{}, torque_{};
 };

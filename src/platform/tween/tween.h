@@ -103,12 +103,15 @@ public:
 
 protected:
     Tween(Tweens* sys, uint32_t slot);
-    tween_detail::TweenCore* core() const { return sys_ ? sys_->Find(slot_, gen_) : nullptr; }
+    tween_detail::TweenCore* core() const {
+        Tweens* sys = sys_.get();
+        return sys ? sys->Find(slot_, gen_) : nullptr;
+    }
     /// A new tween on the current world's tween system (an empty handle when there is none).
     static Tween Make(std::unique_ptr<TweenPlugin> plugin, float duration, Object* target);
 
     friend class Sequence;
-    Tweens* sys_ = nullptr;
+    Ref<Tweens> sys_;  // null once the tween system is gone
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
 };

@@ -14,11 +14,7 @@ namespace {
 constexpr float kEps = 1e-5f;
 }  // namespace
 
-Tweens* Tweens::Of(World& world) {
-    for (WorldSystem* s : world.systems())
-        if (auto* t = dynamic_cast<Tweens*>(s)) return t;
-    return nullptr;
-}
+Tweens* Tweens::Of(World& world) { return world.FindSystem<Tweens>(); }
 
 Tweens* Tweens::Current() {
     World* w = World::CurrentOrNull();

@@ -2,8 +2,8 @@
 // The tween system: owns every tween of a world and advances them once per frame, after the
 // routines and delayed calls, with the frame's scaled time (a time scale of 0 freezes them).
 //
-// Add one to the world (`world.AddSystem(&tweens)`); like every system it must outlive the
-// world. The `Tween` and `Sequence` handles find it through the current world. Tweens live in
+// Add one to the world (`world.AddSystem(&tweens)`). The `Tween` and `Sequence` handles find it
+// through the current world and read as dead once it is gone. Tweens live in
 // stable, reused slots: once tweens run, advancing them allocates nothing.
 //
 // A tween reads its start value on its first update (after its delay), not when it is made.

@@ -9,11 +9,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_mesh_builder.h"
 
-UiSystem* UiSystem::Find(World& world) {
-    for (WorldSystem* s : world.systems())
-        if (auto* ui = dynamic_cast<UiSystem*>(s)) return ui;
-    return nullptr;
-}
+UiSystem* UiSystem::Find(World& world) { return world.FindSystem<UiSystem>(); }
 
 void UiSystem::SetScreenSize(Vec2 pixels) {
     if (pixels.x <= 0 || pixels.y <= 0) return;

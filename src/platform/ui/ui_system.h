@@ -3,7 +3,7 @@
 // the primary pointer into button taps at the start of each frame, and after the late updates
 // builds the draw list the renderer draws.
 //
-//   UiSystem ui;                                  // declared before the world: it outlives it
+//   UiSystem ui;
 //   World world;
 //   world.AddSystem(&ui);                         // before the UI's scenes load
 //   ui.SetScreenSize({w, h});                     // when the window size changes

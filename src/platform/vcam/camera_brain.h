@@ -34,7 +34,7 @@ public:
     static void Describe(TypeBuilder<CameraBrain>& type);
 
 private:
-    VcamSystem* system_ = nullptr;
+    Ref<VcamSystem> system_;
     Ref<VirtualCamera> live_;
     CameraState output_;
     CameraState from_;  ///< where the running blend started

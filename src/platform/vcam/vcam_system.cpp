@@ -5,11 +5,7 @@
 #include "platform/vcam/camera_brain.h"
 #include "platform/vcam/virtual_camera.h"
 
-VcamSystem* VcamSystem::Of(World& world) {
-    for (WorldSystem* s : world.systems())
-        if (auto* v = dynamic_cast<VcamSystem*>(s)) return v;
-    return nullptr;
-}
+VcamSystem* VcamSystem::Of(World& world) { return world.FindSystem<VcamSystem>(); }
 
 void VcamSystem::LateFrame() {
     // By index: a brain's update may not enable or disable components, but stay safe if it does.

@@ -3,7 +3,7 @@
 // every LateUpdate of the frame lets each brain place its camera, so cameras frame where the
 // game's late updates left their targets.
 //
-// Add one to the world (`world.AddSystem(&vcams)`); like every system it must outlive the world.
+// Add one to the world (`world.AddSystem(&vcams)`).
 
 #include <cstdint>
 #include <vector>

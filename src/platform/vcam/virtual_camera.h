@@ -81,7 +81,7 @@ public:
     static void Describe(TypeBuilder<VirtualCamera>& type);
 
 private:
-    VcamSystem* system_ = nullptr;
+    Ref<VcamSystem> system_;
     CameraState state_;
     Vec3 framed_{};
     double noiseTime_ = 0;
