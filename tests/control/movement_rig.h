@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "control/input_manager.h"
 #include "control/new_joystick_controller.h"
 #include "platform/core/world.h"
@@ -31,6 +33,9 @@ struct MovementRig {
         physics = std::make_unique<PhysicsWorld>(world);
         pointer.Push(InputEvent::Screen(1080, 1920));
         joystick = world.CreateObject("InputManager")->AddComponent<InputManager>();
+        // A second joystick destroys itself at once: the controllers would read another rig's.
+        if (InputManager::Instance.get() != joystick)
+            ADD_FAILURE() << "another rig's joystick is the InputManager: make one rig at a time";
     }
     ~MovementRig() {
         while (!world.roots().empty()) world.DestroyImmediate(world.roots().back());

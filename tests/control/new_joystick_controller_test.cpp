@@ -56,7 +56,9 @@ TEST_F(NewJoystickControllerTest, VelocityFollowsTheJoystickFromTheSecondStepWhi
     EXPECT_NEAR(c->animator->GetFloat("speed"), 2 * 0.6f * (1 - c->drag * MovementRig::kStep), 1e-5f);
 }
 
-TEST_F(NewJoystickControllerTest, TurnsTheShortWayRound) {
+// Tables of cases make a rig per case: no fixture rig, whose joystick would claim the
+// InputManager singleton and leave each case's own joystick destroyed.
+TEST(NewJoystickController, TurnsTheShortWayRound) {
     struct Case {
         float from, to;
     };
@@ -84,7 +86,7 @@ TEST_F(NewJoystickControllerTest, TurnsTheShortWayRound) {
     }
 }
 
-TEST_F(NewJoystickControllerTest, AfterReleaseTheBodyGlidesAlongItsVelocityAndSlowsByDrag) {
+TEST(NewJoystickController, AfterReleaseTheBodyGlidesAlongItsVelocityAndSlowsByDrag) {
     struct Case {
         float drag;
     };
