@@ -1,4 +1,5 @@
-// The program as a user runs it: exit codes, the asset check and repeatable headless runs.
+// The program as a user runs it: exit codes, the asset check, repeatable headless runs, and the
+// headless demo of `./run` from the checked-in files alone.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,10 @@ struct ProgramRun {
     std::string output;
 };
 
-ProgramRun Program(const std::string& args) {
-    std::string cmd = std::string(BOARDBRAWL_BIN) + " " + args + " 2>&1";
+// Runs a shell command line, with its standard error in the output.
+ProgramRun Shell(const std::string& cmd) {
     ProgramRun r{0, {}};
-    FILE* p = popen(cmd.c_str(), "r");
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
@@ -29,6 +30,8 @@ ProgramRun Program(const std::string& args) {
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
+
+ProgramRun Program(const std::string& args) { return Shell(std::string(BOARDBRAWL_BIN) + " " + args); }
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream f(p);
@@ -176,6 +179,38 @@ TEST_F(ProgramTest, AReplayRepeatsTheRecordedRun) {
     std::string live_trace = ReadFile(dir / "live.jsonl");
     EXPECT_EQ(ReadFile(dir / "r1.jsonl"), live_trace);
     EXPECT_EQ(ReadFile(dir / "r2.jsonl"), live_trace);
+}
+
+// What a fresh clone has: the tracked files of the source tree. `./run` there, without a
+// display, plays the demo from them (with the program built here instead of building one).
+TEST_F(ProgramTest, TheHeadlessDemoOfRunPlaysFromTheCheckedInFilesAlone) {
+    const std::string src = SOURCE_DIR;
+    if (Shell("git -C " + src + " rev-parse --is-inside-work-tree").status != 0)
+        GTEST_SKIP() << "not a git checkout: nothing to tell checked-in files by";
+    ProgramRun ignored = Shell("git -C " + src + " ls-files --others --ignored --exclude-standard -- assets");
+    ASSERT_EQ(ignored.status, 0) << ignored.output;
+    EXPECT_EQ(ignored.output, "") << "ignore rules hide files the game may need";
+
+    ProgramRun tracked = Shell("git -C " + src + " ls-files -- run assets");
+    ASSERT_EQ(tracked.status, 0) << tracked.output;
+    fs::path clone = dir / "clone";
+    std::istringstream names(tracked.output);
+    for (std::string name; std::getline(names, name);) {
+        if (!fs::exists(fs::path(src) / name)) continue;  // deleted, not yet committed
+        fs::create_directories((clone / name).parent_path());
+        fs::copy_file(fs::path(src) / name, clone / name);
+    }
+    fs::permissions(clone / "run", fs::perms::owner_exec, fs::perm_options::add);
+
+    ProgramRun r =
+        Shell("cd " + clone.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY BOARDBRAWL_BIN=" + BOARDBRAWL_BIN +
+              " ./run --data-dir " + (dir / "data").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("headless demo"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("frames 1800"), std::string::npos) << "the whole recording played: " << r.output;
+    std::string trace = ReadFile(clone / "build" / "demo-trace.jsonl");
+    EXPECT_NE(trace.find("\"level_registered\""), std::string::npos) << "the first level started";
+    EXPECT_NE(trace.find("\"game_started\""), std::string::npos) << "the recorded tap started the game";
 }
 
 }  // namespace

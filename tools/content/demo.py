@@ -25,5 +25,6 @@ for f in range(1, 1801):
             pos = [270.0 + 120 * math.cos(a), 330.0 + 120 * math.sin(a)]
     lines.append(json.dumps({"frame": f, "dt": DT, "held": held, "down": down, "up": up,
                              "pos": [round(pos[0], 2), round(pos[1], 2)], "screen": [540, 960]}))
+os.makedirs(os.path.dirname(OUT), exist_ok=True)
 with open(OUT, "w") as out:
     out.write("\n".join(lines) + "\n")
