@@ -31,19 +31,31 @@ TEST(OptionsTest, ReadsEveryFlag) {
 
 TEST(OptionsTest, RefusesUnknownAndMalformedFlags) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},         {"--frames"},
-        {"--frames", "x"},   {"--frames", "-1"},
-        {"--frames", "1e3"}, {"--dt", "0"},
-        {"--dt", "abc"},     {"--dt", "nan"},
-        {"--seed", "1.5"},   {"--ads", "lots"},
-        {"--trace"},         {"--scene", "999999999"},
-        {"frames"},          {"--record", "a", "--replay", "b"},
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "x"},
+        {"--frames", "-1"},
+        {"--frames", "1e3"},
+        {"--dt", "0"},
+        {"--dt", "abc"},
+        {"--dt", "nan"},
+        {"--seed", "1.5"},
+        {"--ads", "lots"},
+        {"--trace"},
+        {"--scene", "999999999"},
+        {"frames"},
+        {"--record", "a", "--replay", "b"},
+        // Screenshots that could never be taken.
+        {"--screenshot", "s.png", "--at-frame", "0"},
+        {"--screenshot", "s.png", "--frames", "10", "--at-frame", "11"},
+        {"--at-frame", "5"},
     };
     for (const auto& args : bad) {
         ParseResult r = ParseOptions(args);
         EXPECT_FALSE(r.ok) << args[0];
         EXPECT_FALSE(r.error.empty());
     }
+    EXPECT_TRUE(ParseOptions({"--screenshot", "s.png", "--frames", "10", "--at-frame", "10"}).ok) << "the last frame";
 }
 
 }  // namespace

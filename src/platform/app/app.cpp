@@ -263,9 +263,18 @@ int App::Run() {
             std::signal(SIGINT, OnSignal);
             std::signal(SIGTERM, OnSignal);
             int64_t frames = 0;
+            bool shotTaken = false;
+            // The run ends after --frames frames; without them, after its screenshot, or with
+            // the recording it replays; otherwise when it is stopped (window closed, a signal).
+            auto finished = [&] {
+                if (o.frames) return frames >= *o.frames;
+                if (!o.screenshot.empty()) return shotTaken;
+                return replayer.loaded() && replayer.finished();
+            };
             auto afterFrame = [&]() -> bool {
                 ++frames;
                 if (!o.screenshot.empty() && frames == o.atFrame) {
+                    shotTaken = true;
                     std::string shotError;
                     int w = !headless ? window.drawableWidth() : input.state().width();
                     int h = !headless ? window.drawableHeight() : input.state().height();
@@ -276,7 +285,7 @@ int App::Run() {
                         exitCode = 1;
                     }
                 }
-                return !g_stop && (!o.frames || frames < *o.frames);
+                return !g_stop && !finished();
             };
             if (!headless && !replayer.loaded()) {
                 WindowLoopHooks hooks;
@@ -294,12 +303,22 @@ int App::Run() {
                         window.Swap();
                     }
                     if (!afterFrame()) break;
-                    if (replayer.loaded() && replayer.finished() && !o.frames) break;
                 }
             }
             if (headless)
                 std::printf("boardbrawl: frames %lld game_time %.3f scene %d\n", static_cast<long long>(frames),
                             world.time().time, world.activeScene());
+            if (!o.screenshot.empty() && !shotTaken) {
+                std::fprintf(
+                    stderr,
+                    "boardbrawl: screenshot: the run ended at frame %lld, before frame %lld; %s was not written\n",
+                    static_cast<long long>(frames), static_cast<long long>(o.atFrame), o.screenshot.c_str());
+                exitCode = 1;
+            }
+            if (std::string e; !session.Finish(e)) {
+                std::fprintf(stderr, "boardbrawl: %s\n", e.c_str());
+                exitCode = 1;
+            }
         }
         ads->SetObserver(nullptr);
     }

@@ -39,21 +39,21 @@ private:
 GameSession::GameSession(const SessionConfig& config)
     : assets_(config.assets.empty() ? AssetDatabase::DefaultRoot() : config.assets) {
     std::vector<std::string> errors;
-    if (!LoadProjectData(assets_.root(), physicsSettings_, errors)) {
-        for (const std::string& e : errors) error_ += (error_.empty() ? "" : "\n") + e;
-    }
+    if (!LoadProjectData(assets_.root(), physicsSettings_, errors))
+        for (const std::string& e : errors) AddError(e);
     bridge_ = std::make_unique<UiInputBridge>(input_, ui_);
     WorldConfig wc;
     wc.seed = config.seed;
     wc.maximumDeltaTime = config.maximumDeltaTime;
     world_ = std::make_unique<World>(wc);
     World& world = *world_;
-    if (!config.trace.empty()) world.trace().Open(config.trace);
+    if (std::string e; !config.trace.empty() && !world.trace().Open(config.trace, &e)) AddError(e);
 
     // The order of the systems is the order of their calls within each phase of a frame.
     world.AddSystem(&input_);
     if (!config.record.empty()) {
         recorder_ = std::make_unique<PointerRecorder>(config.record, config.seed, config.recordDt);
+        if (!recorder_->ok()) AddError(recorder_->error());
         world.AddSystem(recorder_.get());
     }
     world.AddSystem(bridge_.get());
@@ -70,6 +70,14 @@ GameSession::GameSession(const SessionConfig& config)
 // The world is the last member, so it goes first: its objects are destroyed while every system
 // still runs, then the systems go.
 GameSession::~GameSession() = default;
+
+bool GameSession::Finish(std::string& error) {
+    if (!recorder_) return true;
+    recorder_->Close();
+    if (recorder_->error().empty()) return true;
+    error = recorder_->error();
+    return false;
+}
 
 bool GameSession::Start(int buildIndex, std::string& error) {
     if (!ok()) {

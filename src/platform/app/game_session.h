@@ -51,7 +51,8 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    /// Whether the project data loaded; error() says what was wrong otherwise.
+    /// Whether the project data loaded and the trace and recording files could be made;
+    /// error() says what was wrong otherwise.
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
@@ -59,6 +60,8 @@ public:
     bool Start(int buildIndex, std::string& error);
     /// One frame of `dt` real seconds.
     void Frame(float dt) { world_->Frame(dt); }
+    /// Ends the run's recording. False with `error` when some of it could not be written.
+    bool Finish(std::string& error);
 
     World& world() { return *world_; }
     InputSystem& input() { return input_; }
@@ -69,6 +72,7 @@ public:
 
 private:
     class UiInputBridge;
+    void AddError(const std::string& e) { error_ += (error_.empty() ? "" : "\n") + e; }
 
     std::string error_;
     AssetDatabase assets_;

@@ -36,7 +36,8 @@ std::string Usage() {
            "  --trace FILE          write the run's events as JSON lines\n"
            "  --assets DIR          load assets from DIR instead of the game's own\n"
            "  --screenshot FILE     write what the window shows as a PNG ...\n"
-           "  --at-frame N          ... at frame N (default 1)\n"
+           "  --at-frame N          ... at frame N (default 1); the run then ends, unless\n"
+           "                        --frames says how long it goes on\n"
            "  --record FILE         record the pointer of every frame\n"
            "  --replay FILE         play a recorded pointer back instead of live input\n"
            "  --check-assets        check every file under the asset folder and exit\n"
@@ -53,6 +54,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = std::move(e);
         return r;
     };
+    bool atFrameGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -82,7 +84,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             } else if (a == "--scene") {
                 if (n > 100000) return fail("--scene needs a build index");
                 o.scene = static_cast<int>(n);
-            } else o.atFrame = n;
+            } else {
+                if (n < 1) return fail("--at-frame needs a frame number of 1 or more (frame 1 is the first)");
+                o.atFrame = n;
+                atFrameGiven = true;
+            }
         } else if (a == "--dt") {
             float f = 0;
             if (!value(v) || !ToFloat(v, f) || f <= 0 || f > 1) return fail("--dt needs seconds between 0 and 1");
@@ -105,5 +111,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (!o.record.empty() && !o.replay.empty()) return fail("--record and --replay cannot be used together");
+    if (atFrameGiven && o.screenshot.empty()) return fail("--at-frame needs --screenshot FILE");
+    if (!o.screenshot.empty() && o.frames && o.atFrame > *o.frames)
+        return fail("--at-frame " + std::to_string(o.atFrame) + " comes after the last frame (--frames " +
+                    std::to_string(*o.frames) + "): the screenshot would never be taken");
     return r;
 }

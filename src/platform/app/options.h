@@ -18,10 +18,10 @@ struct Options {
     std::string ads;           ///< instant | simulated | none; empty: by mode
     std::string trace;         ///< JSON-lines trace file
     std::string assets;        ///< asset folder; empty: the game's own
-    std::string screenshot;    ///< PNG written at frame `atFrame`
-    int64_t atFrame = 1;
-    std::string record;  ///< write the pointer of every frame here
-    std::string replay;  ///< play a recording back instead of live input
+    std::string screenshot;    ///< PNG written at frame `atFrame`; the run then ends unless `frames` is set
+    int64_t atFrame = 1;       ///< frame of the screenshot, from 1
+    std::string record;        ///< write the pointer of every frame here
+    std::string replay;        ///< play a recording back instead of live input
     bool checkAssets = false;
     bool listTypes = false;  ///< print every designer type with its fields and exit
     bool help = false;

@@ -1,6 +1,8 @@
 #include "platform/core/trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <fmt/format.h>
@@ -9,11 +11,13 @@
 
 Trace::~Trace() { Close(); }
 
-bool Trace::Open(const std::string& path) {
+bool Trace::Open(const std::string& path, std::string* error) {
     Close();
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
-        Log::Warningf("could not open the trace file {}", path);
+        std::string why = fmt::format("trace {}: cannot create the file ({})", path, std::strerror(errno));
+        if (error) *error = why;
+        else Log::Warning(why);
         return false;
     }
     return true;

@@ -16,8 +16,9 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    /// Opens (truncates) the trace file. Returns false with a warning when it cannot.
-    bool Open(const std::string& path);
+    /// Opens (truncates) the trace file. Returns false when it cannot, with the reason in
+    /// `error` (naming the file), or as a warning when no `error` is given.
+    bool Open(const std::string& path, std::string* error = nullptr);
     void Close();
     bool enabled() const { return file_ != nullptr; }
 

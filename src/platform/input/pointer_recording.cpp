@@ -1,5 +1,8 @@
 #include "platform/input/pointer_recording.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -13,9 +16,10 @@ constexpr size_t kFlushEvery = 60;
 }  // namespace
 
 PointerRecorder::PointerRecorder(const std::string& path, uint64_t seed, float dt) : path_(path) {
+    errno = 0;
     out_.open(path, std::ios::out | std::ios::trunc);
     if (!out_) {
-        Fail("cannot create the file");
+        Fail(errno ? fmt::format("cannot create the file ({})", std::strerror(errno)) : "cannot create the file");
         return;
     }
     ok_ = true;
