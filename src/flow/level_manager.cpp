@@ -195,7 +195,7 @@ void LevelManager::SpawnBoards(int numberOfBoards, const Chooser& choose) {
         const int b = choose(i + 1, boards);
         level.boards[static_cast<size_t>(i + 1)] = SpawnBoard(boards[static_cast<size_t>(b)], &at);
     }
-    TemplateRef ending = Resources::LoadTemplate("Ending");
+    TemplateRef ending = Resources::LoadTemplate(kEndingTemplate);
     if (ending) Instantiate(ending, Vec3{NextPieceX(static_cast<size_t>(numberOfBoards - 1)), 0, 0}, Quat::Identity());
     for (int j = 0; j < numberOfBoards; ++j) {
         if (j == numberOfBoards - 1) SetLastCorridor(numberOfBoards);

@@ -37,6 +37,8 @@ public:
 
     /// The registered level manager; a second one destroys its own object.
     static inline Ref<LevelManager> Instance;
+    /// The template every assembled level ends with (its finish line), by resource name.
+    static constexpr const char* kEndingTemplate = "Ending";
 
     // ---- designer data ---------------------------------------------------------------------
     /// Flow past the last numbered level.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -211,6 +212,82 @@ TEST_F(ProgramTest, TheHeadlessDemoOfRunPlaysFromTheCheckedInFilesAlone) {
     std::string trace = ReadFile(clone / "build" / "demo-trace.jsonl");
     EXPECT_NE(trace.find("\"level_registered\""), std::string::npos) << "the first level started";
     EXPECT_NE(trace.find("\"game_started\""), std::string::npos) << "the recorded tap started the game";
+}
+
+// A copy of the game's assets with one file cut short or removed, for the asset check.
+fs::path BrokenCopy(const fs::path& into, const std::string& file, bool remove) {
+    fs::copy(fs::path(SOURCE_DIR) / "assets", into, fs::copy_options::recursive);
+    if (remove) {
+        fs::remove(into / file);
+    } else {
+        std::string text = ReadFile(into / file);
+        std::ofstream(into / file, std::ios::trunc) << text.substr(0, text.size() / 2);
+    }
+    return into;
+}
+
+// Every bad input is refused: a message that names what is wrong, and a non-zero exit (2 for
+// a bad command line, with the usage; 1 for what the run could not do).
+TEST_F(ProgramTest, BadInputIsRefusedWithAMessageAndAFailingExit) {
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const std::string noEnding = BrokenCopy(dir / "no_ending", "templates/Ending.json", true).string();
+    const std::string cutMaterials = BrokenCopy(dir / "cut_materials", "materials.json", false).string();
+    const std::string cutPhysics = BrokenCopy(dir / "cut_physics", "physics.json", false).string();
+    struct Case {
+        std::string args;
+        int status;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"--headless --frames 10 --record /proc/nope/r.jsonl",
+         1,
+         {"input recording /proc/nope/r.jsonl: cannot create the file"}},
+        {"--headless --frames 10 --trace /proc/nope/t.jsonl", 1, {"trace /proc/nope/t.jsonl: cannot create the file"}},
+        {"--headless --frames 10 --screenshot s.png --at-frame 50",
+         2,
+         {"--at-frame 50 comes after the last frame (--frames 10)", "usage: boardbrawl"}},
+        {"--headless --screenshot s.png --at-frame 0", 2, {"--at-frame needs a frame number of 1 or more"}},
+        {"--headless --frames 10 --at-frame 5", 2, {"--at-frame needs --screenshot FILE"}},
+        {"--check-assets --assets " + noEnding,
+         1,
+         {"no_ending/templates/Ending.json: missing: every level ends with the template \"Ending\"",
+          "check-assets: 1 problem(s)"}},
+        {"--check-assets --assets " + cutMaterials,
+         1,
+         {"cut_materials/materials.json: line ", ", column ", "check-assets: 1 problem(s)"}},
+        {"--check-assets --assets " + cutPhysics,
+         1,
+         {"cut_physics/physics.json: line ", ", column ", "check-assets: 1 problem(s)"}},
+        {"--headless --frames 10 --assets " + cutMaterials, 1, {"cut_materials/materials.json: line "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ProgramRun r = Program(c.args + data);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        for (const std::string& m : c.messages) EXPECT_NE(r.output.find(m), std::string::npos) << m << "\n" << r.output;
+    }
+    EXPECT_FALSE(fs::exists("s.png"));
+}
+
+// A screenshot run ends after its picture; one stopped before it says so and fails.
+TEST_F(ProgramTest, AScreenshotRunEndsAfterItsPictureOrFails) {
+    fs::path shot = dir / "s.png";
+    std::string data = " --data-dir " + (dir / "data").string();
+    ProgramRun r = Program("--headless --screenshot " + shot.string() + " --at-frame 3" + data);
+    if (r.output.find("cannot draw") != std::string::npos) GTEST_SKIP() << "no off-screen GL here: " << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("frames 3 "), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(shot));
+
+    // Stopped once it is running (its frames write loading-bar lines to the trace).
+    fs::path late = dir / "late.png", trace = dir / "t.jsonl";
+    ProgramRun stopped = Shell(std::string(BOARDBRAWL_BIN) + " --headless --screenshot " + late.string() +
+                               " --at-frame 100000000 --trace " + trace.string() + data + " 2>&1 & p=$!; until grep -qs " +
+                               "loading_bar " + trace.string() + "; do sleep 0.05; done; kill -TERM $p; wait $p");
+    EXPECT_EQ(stopped.status, 1) << stopped.output;
+    EXPECT_NE(stopped.output.find("before frame 100000000; " + late.string() + " was not written"), std::string::npos)
+        << stopped.output;
+    EXPECT_FALSE(fs::exists(late));
 }
 
 }  // namespace

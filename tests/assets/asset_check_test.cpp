@@ -78,4 +78,34 @@ TEST_F(AssetCheckTest, AMissingBuildListOrFolderIsAnError) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(AssetCheckTest, ABrokenFileIsReportedOnceWithItsPlaceAndItsUsersAreLeftUnchecked) {
+    TempAssets dir(std::map<std::string, std::string>{
+        {"build.json", R"({"scenes": ["scenes/uses"]})"},
+        {"scenes/uses.json", R"({"objects": [{"template": "templates/middle"}]})"},
+        {"templates/middle.json", R"({"root": {"name": "Middle", "children": [{"template": "templates/cut"}]}})"},
+        {"templates/cut.json", "{\"root\": {\"name\":\n  \"Cut"},
+        {"templates/apart.json", R"({"root": {"name": "Apart", "components": [{"type": "Nothing"}]}})"},
+    });
+    std::vector<std::string> errors, unchecked;
+    EXPECT_FALSE(CheckAssets(dir.root(), errors, &unchecked));
+    ASSERT_EQ(errors.size(), 2u) << Joined(errors);
+    EXPECT_NE(errors[0].find("templates/apart.json: $.root.components[0].type"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("templates/cut.json: line 2, column 7"), std::string::npos) << errors[1];
+    EXPECT_EQ(unchecked,
+              (std::vector<std::string>{dir.root() + "/scenes/uses.json", dir.root() + "/templates/middle.json"}));
+}
+
+TEST_F(AssetCheckTest, ARequiredAssetMustBeThere) {
+    TempAssets dir(std::map<std::string, std::string>{{"build.json", R"({"scenes": []})"}});
+    RegisterRequiredAsset("templates/Needed", "the game ends every level with it");
+    std::vector<std::string> errors;
+    EXPECT_FALSE(CheckAssets(dir.root(), errors));
+    ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+    EXPECT_EQ(errors[0], dir.root() + "/templates/Needed.json: missing: the game ends every level with it");
+    dir.Write("templates/Needed.json", R"({"root": {"name": "Needed"}})");
+    errors.clear();
+    EXPECT_TRUE(CheckAssets(dir.root(), errors)) << Joined(errors);
+    RegisterRequiredAsset("templates/Needed", "");
+}
+
 }  // namespace

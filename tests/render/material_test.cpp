@@ -15,9 +15,10 @@ class TestContext : public LoadContext {
 public:
     void Error(std::string_view m) override { errors.push_back(Path() + ": " + std::string(m)); }
     void DeferRef(std::string, std::function<bool(SceneObject*)>) override {}
+    // As the loaders write it: each part brings its own separator ("[1]", ".center").
     std::string Path() const override {
-        std::string p;
-        for (auto& s : path_) p += "/" + s;
+        std::string p = "$";
+        for (auto& s : path_) p += s;
         return p;
     }
     std::vector<std::string> errors;
@@ -101,10 +102,13 @@ TEST(RenderComponents, DesignerFieldsReadNamedMaterialsShapesAndBursts) {
     EXPECT_FALSE(mr->FindField("material")->Read(*r, "nope", ctx));
     EXPECT_FALSE(mr->FindField("parts")->Read(*r, nlohmann::json::parse(R"([{"shape": "torus"}])"), ctx));
     EXPECT_FALSE(mr->FindField("parts")->Read(*r, nlohmann::json::parse(R"([{"shape": "box", "radius": 1}])"), ctx));
-    ASSERT_EQ(ctx.errors.size(), 3u);
+    EXPECT_FALSE(mr->FindField("parts")->Read(
+        *r, nlohmann::json::parse(R"([{"shape": "box"}, {"shape": "box", "center": "up"}])"), ctx));
+    ASSERT_EQ(ctx.errors.size(), 4u);
     EXPECT_NE(ctx.errors[0].find("nope"), std::string::npos);
-    EXPECT_NE(ctx.errors[1].find("torus"), std::string::npos);
-    EXPECT_NE(ctx.errors[2].find("radius"), std::string::npos) << ctx.errors[2];
+    EXPECT_EQ(ctx.errors[1].rfind("$[0].shape: unknown value \"torus\"", 0), 0u) << ctx.errors[1];
+    EXPECT_EQ(ctx.errors[2].rfind("$[0].radius: unknown field", 0), 0u) << ctx.errors[2];
+    EXPECT_EQ(ctx.errors[3].rfind("$[1].center: ", 0), 0u) << ctx.errors[3];
 
     const TypeInfo* ps = TypeRegistry::Get().Find("ParticleSystem");
     ASSERT_NE(ps, nullptr);

@@ -136,15 +136,25 @@ void RegisterProjectDataChecks(const PhysicsSettings& physics) {
 
 int App::CheckAssetsAndExit() {
     std::string root = options_.assets.empty() ? AssetDatabase::DefaultRoot() : options_.assets;
-    std::vector<std::string> errors;
-    // Scenes name shared materials and layers: have them before the scenes are built.
+    std::vector<std::string> errors, unchecked;
+    // Scenes and templates name shared materials and layers: have them before the scenes are
+    // built. Without them every file would only report their absence, so nothing else is checked.
     PhysicsSettings physics;
-    LoadProjectData(root, physics, errors);
-    RegisterProjectDataChecks(physics);
-    bool ok = CheckAssets(root, errors) && errors.empty();
+    const bool projectData = LoadProjectData(root, physics, errors);
+    bool ok = projectData;
+    if (projectData) {
+        RegisterProjectDataChecks(physics);
+        ok = CheckAssets(root, errors, &unchecked) && errors.empty();
+    }
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!ok) {
-        std::fprintf(stderr, "check-assets: %zu problem(s) in %s\n", errors.size(), root.c_str());
+        std::fprintf(stderr, "check-assets: %zu problem(s) in %s", errors.size(), root.c_str());
+        if (!projectData)
+            std::fprintf(stderr, "; nothing else was checked: every scene and template relies on %s and %s",
+                         kMaterialsFile, kPhysicsFile);
+        else if (!unchecked.empty())
+            std::fprintf(stderr, "; %zu file(s) that use a broken one were not checked", unchecked.size());
+        std::fprintf(stderr, "\n");
         return 1;
     }
     std::printf("check-assets: %s is fine\n", root.c_str());

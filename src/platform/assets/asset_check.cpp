@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "platform/assets/asset_database.h"
 #include "platform/assets/build_list.h"
@@ -22,6 +23,26 @@ std::map<std::string, AssetCheck>& Checks() {
 std::vector<std::function<void(World&)>>& Setups() {
     static std::vector<std::function<void(World&)>> setups;
     return setups;
+}
+
+std::map<std::string, std::string>& Required() {
+    static std::map<std::string, std::string> required;
+    return required;
+}
+
+// Whether `name` uses, at any depth, one of the files that could not be read.
+bool UsesBroken(AssetDatabase& db, const std::string& name, const std::set<std::string>& broken) {
+    std::vector<std::string> todo{name};
+    std::set<std::string> seen;
+    while (!todo.empty()) {
+        std::string next = std::move(todo.back());
+        todo.pop_back();
+        if (!seen.insert(next).second) continue;
+        if (broken.count(next)) return true;
+        std::string error;
+        if (auto json = db.ReadJson(next, error)) AssetDatabase::CollectReferences(*json, todo);
+    }
+    return false;
 }
 
 void CheckTemplate(World& world, AssetDatabase& db, const std::string& name, std::vector<std::string>& errors) {
@@ -62,7 +83,12 @@ void RegisterAssetCheck(std::string filename, AssetCheck check) { Checks()[std::
 
 void RegisterAssetCheckSetup(std::function<void(World&)> setup) { Setups().push_back(std::move(setup)); }
 
-bool CheckAssets(const std::string& assetsDir, std::vector<std::string>& errors) {
+void RegisterRequiredAsset(std::string name, std::string why) {
+    if (why.empty()) Required().erase(name);
+    else Required()[std::move(name)] = std::move(why);
+}
+
+bool CheckAssets(const std::string& assetsDir, std::vector<std::string>& errors, std::vector<std::string>* unchecked) {
     size_t before = errors.size();
     std::error_code ec;
     if (!fs::is_directory(assetsDir, ec)) {
@@ -77,6 +103,14 @@ bool CheckAssets(const std::string& assetsDir, std::vector<std::string>& errors)
     for (fs::recursive_directory_iterator it(assetsDir, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), assetsDir, ec).generic_string());
     std::sort(files.begin(), files.end());
+
+    // Data files that are not JSON, found first so that their users can be left out.
+    std::set<std::string> broken;
+    for (const std::string& rel : files) {
+        if (fs::path(rel).extension() != ".json" || Checks().count(rel)) continue;
+        std::string name = rel.substr(0, rel.size() - 5), error;
+        if (name != "build" && !db.ReadJson(name, error)) broken.insert(name);
+    }
 
     bool sawBuildList = false;
     for (const std::string& rel : files) {
@@ -97,6 +131,8 @@ bool CheckAssets(const std::string& assetsDir, std::vector<std::string>& errors)
         auto json = db.ReadJson(name, error);
         if (!json) {
             errors.push_back(error);
+        } else if (UsesBroken(db, name, broken)) {
+            if (unchecked) unchecked->push_back(path);
         } else if (json->is_object() && json->contains("root")) {
             CheckTemplate(world, db, name, errors);
         } else if (json->is_object() && json->contains("objects")) {
@@ -110,5 +146,8 @@ bool CheckAssets(const std::string& assetsDir, std::vector<std::string>& errors)
         }
     }
     if (!sawBuildList) errors.push_back(db.root() + "/build.json: the build list is missing");
+    for (const auto& [name, why] : Required())
+        if (!std::binary_search(files.begin(), files.end(), name + ".json"))
+            errors.push_back(db.PathOf(name) + ": missing: " + why);
     return errors.size() == before;
 }

@@ -9,6 +9,10 @@
 //   registered files    handed to the check registered for that file name (physics.json, …)
 // Any other .json file is an error; files of other kinds (pictures, fonts) are left alone.
 // Nothing is woken in the scratch world: components' Awake and the rest never run.
+//
+// Each broken file is reported once: a file that is not JSON gives one error, and the files
+// that use it (nested instances, asset references, at any depth) are not checked, since each of
+// their problems would only follow from it. Assets registered as required must exist.
 
 #include <functional>
 #include <string>
@@ -24,6 +28,11 @@ using AssetCheck = std::function<void(const std::string& path, std::vector<std::
 void RegisterAssetCheck(std::string filename, AssetCheck check);
 /// Prepares each scratch world the checker builds into (the layer names, for instance).
 void RegisterAssetCheckSetup(std::function<void(World&)> setup);
+/// An asset every asset folder must have ("templates/Ending"); `why` says what needs it.
+/// Registering a name with an empty `why` forgets it.
+void RegisterRequiredAsset(std::string name, std::string why);
 
-/// Checks every file under `assetsDir`. Returns true when `errors` gained nothing.
-bool CheckAssets(const std::string& assetsDir, std::vector<std::string>& errors);
+/// Checks every file under `assetsDir`. Returns true when `errors` gained nothing. The paths
+/// of files left unchecked because they use a broken one go to `unchecked` when given.
+bool CheckAssets(const std::string& assetsDir, std::vector<std::string>& errors,
+                 std::vector<std::string>* unchecked = nullptr);

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/assets/asset_load_context.h"
-#include "platform/assets/json_file.h"
+#include "platform/core/json_file.h"
 #include "platform/core/type_registry.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +78,16 @@ bool AssetDatabase::Exists(std::string_view name) const {
     std::string error;
     std::error_code ec;
     return ValidName(name, error) && fs::is_regular_file(PathOf(name), ec);
+}
+
+void AssetDatabase::CollectReferences(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        for (const char* key : {"template", "asset"})
+            if (auto it = j.find(key); it != j.end() && it->is_string()) out.push_back(it->get<std::string>());
+        for (auto& [key, value] : j.items()) CollectReferences(value, out);
+    } else if (j.is_array()) {
+        for (auto& value : j) CollectReferences(value, out);
+    }
 }
 
 std::shared_ptr<const nlohmann::json> AssetDatabase::ReadJson(std::string_view name, std::string& error) {

@@ -56,6 +56,10 @@ public:
     std::shared_ptr<const void> LoadRecord(std::string_view name, const TypeInfo& type, std::string& error,
                                            bool* wrongType = nullptr);
 
+    /// Appends the asset names a parsed tree uses: nested instances ("template") and asset
+    /// references ("asset"), at any depth of `json` (not inside the files they name).
+    static void CollectReferences(const nlohmann::json& json, std::vector<std::string>& out);
+
     /// Forgets every parsed file (a later read parses again). Loaded objects keep what they hold.
     void ClearCache();
 

@@ -58,8 +58,12 @@ std::shared_ptr<const void> Resources::detail::Load(std::type_index type, std::s
     return r;
 }
 
+std::string Resources::TemplateName(std::string_view name) {
+    return name.find('/') == std::string_view::npos ? "templates/" + std::string(name) : std::string(name);
+}
+
 TemplateRef Resources::LoadTemplate(std::string_view name, std::vector<std::string>* errors) {
-    std::string full = name.find('/') == std::string_view::npos ? "templates/" + std::string(name) : std::string(name);
+    std::string full = TemplateName(name);
     AssetDatabase* db = Database(errors);
     if (!db) return {};
     std::string error;

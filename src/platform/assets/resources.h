@@ -45,4 +45,6 @@ std::shared_ptr<const T> Load(std::string_view name, std::vector<std::string>* e
 /// A template by name: "Ending" is templates/Ending.json, "templates/x/y" is itself. Empty
 /// (with the error logged) when missing or bad.
 TemplateRef LoadTemplate(std::string_view name, std::vector<std::string>* errors = nullptr);
+/// The asset name LoadTemplate reads for `name` ("Ending" gives "templates/Ending").
+std::string TemplateName(std::string_view name);
 }  // namespace Resources

@@ -10,17 +10,6 @@ namespace {
 // Progress after each stage of an asynchronous load.
 constexpr float kProgressParsed = 0.3f;
 constexpr float kProgressPrepared = 0.9f;
-
-// Template names a parsed tree uses: nested instances and asset references.
-void CollectTemplates(const nlohmann::json& j, std::vector<std::string>& out) {
-    if (j.is_object()) {
-        for (const char* key : {"template", "asset"})
-            if (auto it = j.find(key); it != j.end() && it->is_string()) out.push_back(it->get<std::string>());
-        for (auto& [key, value] : j.items()) CollectTemplates(value, out);
-    } else if (j.is_array()) {
-        for (auto& value : j) CollectTemplates(value, out);
-    }
-}
 }  // namespace
 
 SceneManager::SceneManager(World& world, AssetDatabase& assets) : world_(world), assets_(assets) { ReloadBuildList(); }
@@ -100,14 +89,14 @@ void SceneManager::Advance(SceneLoadOperation& op) {
             std::string error;
             auto json = assets_.ReadJson(name, error);
             std::vector<std::string> todo;
-            if (json) CollectTemplates(*json, todo);
+            if (json) AssetDatabase::CollectReferences(*json, todo);
             std::vector<std::string> seen;
             while (!todo.empty()) {
                 std::string t = std::move(todo.back());
                 todo.pop_back();
                 if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
                 seen.push_back(t);
-                if (auto tmpl = assets_.LoadTemplate(t, error)) CollectTemplates(tmpl->root(), todo);
+                if (auto tmpl = assets_.LoadTemplate(t, error)) AssetDatabase::CollectReferences(tmpl->root(), todo);
             }
             op.progress_ = kProgressPrepared;
             return;

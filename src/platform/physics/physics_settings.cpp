@@ -1,9 +1,8 @@
 #include "platform/physics/physics_settings.h"
 
-#include <fstream>
-
 #include <fmt/format.h>
 
+#include "platform/core/json_file.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
 
@@ -78,14 +77,9 @@ bool PhysicsSettings::Parse(const nlohmann::json& j, std::string_view file, Phys
 }
 
 bool PhysicsSettings::Load(const std::string& path, PhysicsSettings& out, std::string& error) {
-    std::ifstream f(path);
-    if (!f) {
-        error = fmt::format("{}: cannot open the physics settings", path);
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
-    if (j.is_discarded()) {
-        error = fmt::format("{}: not valid JSON", path);
+    nlohmann::json j;
+    if (std::string why; !JsonFile::Read(path, j, why)) {
+        error = path + ": " + why;
         return false;
     }
     return Parse(j, path, out, error);

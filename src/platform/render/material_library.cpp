@@ -1,6 +1,6 @@
 #include "platform/render/material_library.h"
 
-#include <fstream>
+#include "platform/core/json_file.h"
 
 #include "platform/core/field_codec.h"
 
@@ -71,14 +71,9 @@ bool MaterialLibrary::Load(const nlohmann::json& j, std::string_view source, std
 }
 
 bool MaterialLibrary::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open";
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        error = path + ": not valid JSON";
+    nlohmann::json j;
+    if (std::string why; !JsonFile::Read(path, j, why)) {
+        error = path + ": " + why;
         return false;
     }
     return Load(j, path, error);
