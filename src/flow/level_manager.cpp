@@ -79,14 +79,19 @@ Routine LevelManager::LoadLevelAsync(int index) {
         Log::Warningf("LevelManager: no scene manager to load scene {}", index);
         co_return;
     }
-    std::shared_ptr<const SceneLoadOperation> op = scenes->LoadSceneAsync(index);
+    // The flags are cleared and the HUD reset as soon as the scene is active, before its
+    // objects' first frame: the new level registers then, and its subscribers see a fresh game.
+    Ref<LevelManager> self = this;
+    std::shared_ptr<const SceneLoadOperation> op = scenes->LoadSceneAsync(index, [self, index](const auto& done) {
+        if (!self || !self->object().activeInHierarchy()) return;  // the routine would have ended
+        if (done.failed()) {
+            // The previous scene stays; its flags are left as they were.
+            Log::Warningf("LevelManager: scene {} did not load; the current scene stays", index);
+            return;
+        }
+        if (GameManager* gm = GameManager::Instance.get()) gm->ReInitializeOnNewLevel();
+    });
     while (!op->isDone()) co_await WaitForNextFrame();
-    if (op->failed()) {
-        // The previous scene stays; its flags are left as they were.
-        Log::Warningf("LevelManager: scene {} did not load; the current scene stays", index);
-        co_return;
-    }
-    if (GameManager* gm = GameManager::Instance.get()) gm->ReInitializeOnNewLevel();
 }
 
 void LevelManager::NewLevelLoaded(Level& level) {

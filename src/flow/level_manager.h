@@ -81,7 +81,8 @@ public:
     // ---- progression -------------------------------------------------------------------------
     /// Loads the scene that the flow gives for `indexCurrentLevel`.
     void LoadLevel();
-    /// Loads scene `index`; once loaded, GameManager.ReInitializeOnNewLevel.
+    /// Loads scene `index`; once it is active, before its objects' first frame (so before the
+    /// level registers), GameManager.ReInitializeOnNewLevel.
     Routine LoadLevelAsync(int index);
     /// Registers the level of a freshly loaded scene.
     void NewLevelLoaded(Level& level);

@@ -79,7 +79,10 @@ TEST_F(SceneManagerTest, AsyncLoadsFillALoadingBarThatNeverGoesBack) {
     g_probeLog.clear();
 
     // Scene 1 fills the bar to 0.5, then scene 2 from 0.5 to 1, as the loading scene does.
-    auto first = sm.LoadSceneAsync(1);
+    auto first = sm.LoadSceneAsync(1, [](const SceneLoadOperation& op) {
+        g_probeLog.push_back(std::string(op.isDone() && !op.failed() ? "done " : "not done ") +
+                             std::to_string(op.buildIndex()));
+    });
     std::shared_ptr<const SceneLoadOperation> second;
     std::vector<float> bar;
     int framesForFirst = 0;
@@ -120,6 +123,7 @@ TEST_F(SceneManagerTest, AsyncLoadsFillALoadingBarThatNeverGoesBack) {
     };
     EXPECT_LT(at("a1.OnDestroy"), at("b1.Awake"));
     EXPECT_LT(at("b1.Awake"), at("loaded 1"));
+    EXPECT_EQ(at("done 1"), at("loaded 1") + 1) << "the load's own callback, right after the scene woke";
     EXPECT_LT(at("b1.OnDestroy"), at("c1.Awake"));
     // Keeper, B1 and the six objects of the Hero copy: the old scene is gone when B1 wakes.
     EXPECT_EQ(g_probeLog[static_cast<size_t>(at("b1.Awake"))], "b1.Awake objects=8 target=HandR");

@@ -148,6 +148,25 @@ TEST_F(FlowTest, ALevelRegistersBeforeItsBoardsAreAssembled) {
     EXPECT_EQ(Game().levelCoins, 0);
 }
 
+TEST_F(FlowTest, TheFlagsAreClearWhenTheNextLevelRegisters) {
+    LoadMain();
+    LoadLevelIndex(3);
+    struct Seen {
+        bool gameIsOver, toNextLevel;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    Levels().NewLevelFinishedLoading.Subscribe([&](int) { seen.push_back({Game().gameIsOver, Game().toNextLevel}); });
+    // A won level: the level end sets toNextLevel, the HUD fade goes on to the next level.
+    Advance(4, [&] { Game().LevelComplete(); });
+    // A lost one: the game-over panel's restart reloads it.
+    Advance(4, [&] {
+        Game().GameOver();
+        Levels().Restart();
+    });
+    EXPECT_EQ(seen, (std::vector<Seen>{{false, false}, {false, false}}));
+}
+
 TEST_F(FlowTest, SupportPhrasesAndASecondManager) {
     LoadMain();
     std::set<std::string> phrases;

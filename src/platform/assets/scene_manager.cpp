@@ -38,9 +38,10 @@ bool SceneManager::LoadScene(int index, std::vector<std::string>* errors) {
     return ok;
 }
 
-std::shared_ptr<const SceneLoadOperation> SceneManager::LoadSceneAsync(int index) {
+std::shared_ptr<const SceneLoadOperation> SceneManager::LoadSceneAsync(int index, LoadDone done) {
     auto op = std::make_shared<SceneLoadOperation>();
     op->index_ = index;
+    op->onDone_ = std::move(done);
     queue_.push_back(op);
     return op;
 }
@@ -60,7 +61,9 @@ void SceneManager::EndFrame() {
     if (queue_.empty()) return;
     std::shared_ptr<SceneLoadOperation> op = queue_.front();
     Advance(*op);
-    if (op->done_) queue_.pop_front();
+    if (!op->done_) return;
+    queue_.pop_front();
+    if (auto done = std::move(op->onDone_)) done(*op);
 }
 
 void SceneManager::Advance(SceneLoadOperation& op) {

@@ -42,6 +42,7 @@ private:
     float progress_ = 0;
     bool done_ = false;
     std::vector<std::string> errors_;
+    std::function<void(const SceneLoadOperation&)> onDone_;
 };
 
 class SceneManager final : public WorldSystem {
@@ -64,9 +65,12 @@ public:
     /// Loads a scene now (start-up, tests, tools; game code inside a frame uses
     /// LoadSceneAsync). Returns false with `errors` (also logged) when it cannot be loaded.
     bool LoadScene(int index, std::vector<std::string>* errors = nullptr);
+    using LoadDone = std::function<void(const SceneLoadOperation&)>;
     /// Starts loading a scene over the next frames; it is activated at the end of a frame.
-    /// Loads run one after another, in the order asked.
-    std::shared_ptr<const SceneLoadOperation> LoadSceneAsync(int index);
+    /// Loads run one after another, in the order asked. `done` runs when the load is done:
+    /// after activation, once the new scene's objects are awake and before their first frame
+    /// (or when it failed).
+    std::shared_ptr<const SceneLoadOperation> LoadSceneAsync(int index, LoadDone done = {});
 
     using SceneLoaded = std::function<void(int buildIndex)>;
     /// Calls `fn` after every scene load, once the new scene's objects are awake. Returns an
