@@ -182,6 +182,20 @@ TEST_F(ProgramTest, AReplayRepeatsTheRecordedRun) {
     EXPECT_EQ(ReadFile(dir / "r2.jsonl"), live_trace);
 }
 
+// Levels 1, 5 and 10 and the endless level, each played for 3000 frames from the demo's
+// input (a tap on start, then walking): under the sanitizers any report fails the run.
+TEST_F(ProgramTest, LevelsPlayThreeThousandFramesHeadless) {
+    for (int scene : {3, 7, 12, 2}) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        fs::path data = dir / ("data" + std::to_string(scene));
+        ProgramRun r = Program("--headless --frames 3000 --scene " + std::to_string(scene) + " --replay " + SOURCE_DIR +
+                               "/assets/demo/walk.jsonl --data-dir " + data.string());
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("frames 3000 game_time 50.000 scene " + std::to_string(scene)), std::string::npos)
+            << r.output;
+    }
+}
+
 // What a fresh clone has: the tracked files of the source tree. `./run` there, without a
 // display, plays the demo from them (with the program built here instead of building one).
 TEST_F(ProgramTest, TheHeadlessDemoOfRunPlaysFromTheCheckedInFilesAlone) {
@@ -281,9 +295,10 @@ TEST_F(ProgramTest, AScreenshotRunEndsAfterItsPictureOrFails) {
 
     // Stopped once it is running (its frames write loading-bar lines to the trace).
     fs::path late = dir / "late.png", trace = dir / "t.jsonl";
-    ProgramRun stopped = Shell(std::string(BOARDBRAWL_BIN) + " --headless --screenshot " + late.string() +
-                               " --at-frame 100000000 --trace " + trace.string() + data + " 2>&1 & p=$!; until grep -qs " +
-                               "loading_bar " + trace.string() + "; do sleep 0.05; done; kill -TERM $p; wait $p");
+    ProgramRun stopped =
+        Shell(std::string(BOARDBRAWL_BIN) + " --headless --screenshot " + late.string() +
+              " --at-frame 100000000 --trace " + trace.string() + data + " 2>&1 & p=$!; until grep -qs " +
+              "loading_bar " + trace.string() + "; do sleep 0.05; done; kill -TERM $p; wait $p");
     EXPECT_EQ(stopped.status, 1) << stopped.output;
     EXPECT_NE(stopped.output.find("before frame 100000000; " + late.string() + " was not written"), std::string::npos)
         << stopped.output;
