@@ -188,8 +188,8 @@ TEST_F(ProgramTest, LevelsPlayThreeThousandFramesHeadless) {
     for (int scene : {3, 7, 12, 2}) {
         SCOPED_TRACE("scene " + std::to_string(scene));
         fs::path data = dir / ("data" + std::to_string(scene));
-        ProgramRun r = Program("--headless --frames 3000 --scene " + std::to_string(scene) + " --replay " + SOURCE_DIR +
-                               "/assets/demo/walk.jsonl --data-dir " + data.string());
+        ProgramRun r = Program("--headless --frames 3000 --scene " + std::to_string(scene) + " --replay " +
+                               GAME_ASSETS + "/demo/walk.jsonl --data-dir " + data.string());
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find("frames 3000 game_time 50.000 scene " + std::to_string(scene)), std::string::npos)
             << r.output;
@@ -230,7 +230,7 @@ TEST_F(ProgramTest, TheHeadlessDemoOfRunPlaysFromTheCheckedInFilesAlone) {
 
 // A copy of the game's assets with one file cut short or removed, for the asset check.
 fs::path BrokenCopy(const fs::path& into, const std::string& file, bool remove) {
-    fs::copy(fs::path(SOURCE_DIR) / "assets", into, fs::copy_options::recursive);
+    fs::copy(GAME_ASSETS, into, fs::copy_options::recursive);
     if (remove) {
         fs::remove(into / file);
     } else {
