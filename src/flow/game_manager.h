@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "anim/base/routine.h"
-#include "flow/delegate.h"
 #include "platform/assets/template.h"
 #include "platform/core/component.h"
+#include "platform/core/delegate.h"
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
 

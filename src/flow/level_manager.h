@@ -16,9 +16,9 @@
 #include "anim/base/rgba.h"
 #include "anim/base/vec.h"
 #include "anim/base/routine.h"
-#include "flow/delegate.h"
 #include "platform/assets/template.h"
 #include "platform/core/component.h"
+#include "platform/core/delegate.h"
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
 
