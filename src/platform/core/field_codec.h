@@ -201,8 +201,8 @@ std::string ObjectPath(const SceneObject& o);
 
 /// References inside a tree: {"ref": "Body/Chest/HandR"}, a path from the root of the tree
 /// being loaded ("" or "." is the root itself). The referenced object must exist; for a
-/// component reference it must carry that component. Written back as the object's path from
-/// its root object.
+/// component reference it must carry that component (or, for an interface, a component that
+/// implements it). Written back as the object's path from its root object.
 template <class T>
 struct FieldCodec<Ref<T>> {
     static constexpr const char* kType = "object";
@@ -238,7 +238,14 @@ struct FieldCodec<Ref<T>> {
     }
     static Json Write(const Ref<T>& v) {
         if (!v) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>) return Json{{"ref", ObjectPath(*v)}};
-        else return Json{{"ref", ObjectPath(v->object())}};
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            return Json{{"ref", ObjectPath(*v)}};
+        } else if constexpr (std::is_base_of_v<Component, T>) {
+            return Json{{"ref", ObjectPath(v->object())}};
+        } else {
+            // An interface: the component that implements it.
+            const auto* c = dynamic_cast<const Component*>(v.get());
+            return c ? Json{{"ref", ObjectPath(c->object())}} : Json(nullptr);
+        }
     }
 };

@@ -31,14 +31,29 @@ private:
     bool destroyPending_ = false;
 };
 
+/// The liveness flag that a reference to `p` follows: its own, or, for a narrow interface that
+/// an object implements (one folder's seam that a component of a folder above fills), that
+/// object's. Null for a null pointer.
+template <class T>
+std::shared_ptr<Liveness> LivenessOf(T* p) {
+    if (!p) return nullptr;
+    if constexpr (requires { p->liveness(); }) {
+        return p->liveness();
+    } else {
+        static_assert(std::is_polymorphic_v<T>, "a Ref to an interface needs a virtual member");
+        const auto* o = dynamic_cast<const Object*>(p);
+        return o ? o->liveness() : nullptr;
+    }
+}
+
 /// A checked reference: null once the object is destroyed. T is anything with the shared
-/// `liveness()` flag: an Object or a WorldSystem.
+/// `liveness()` flag (an Object or a WorldSystem), or an interface that an Object implements.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : ptr_(p), life_(p ? p->liveness() : nullptr) {}
+    Ref(T* p) : ptr_(p), life_(LivenessOf(p)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : ptr_(o.get()), life_(o.get() ? o.liveness() : nullptr) {}
 
