@@ -4,23 +4,15 @@
 
 #include "anim/base/mathf.h"
 #include "anim/base/smooth_damp.h"
+#include "control/controlled_character.h"
 #include "control/input_manager.h"
-#include "flow/game_manager.h"
+#include "control/play_state.h"
 #include "platform/core/time.h"
+#include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
-#if __has_include("characters/player.h")
-#include "characters/player.h"
-#define BB_CONTROL_HAS_PLAYER 1
-#endif
-#include "platform/render/animator.h"
-#if __has_include("characters/player.h")
-#include "characters/player.h"
-#include "platform/core/type_registry.h"
-#define BB_CONTROL_HAS_PLAYER 1
-#endif
 
 Curve NewJoystickController::DefaultSpeedCurve() {
     // Steep from the centre: a third of the radius gives 85 % of the top speed, two thirds all
@@ -40,8 +32,8 @@ void NewJoystickController::Initialize() {
 }
 
 void NewJoystickController::FixedUpdate() {
-    // Without a game manager (tools, benchmarks) the game counts as being played.
-    if (GameManager* gm = GameManager::Instance.get(); gm && gm->state == GameManager::State::MainMenu) return;
+    // Without a play state (tools, benchmarks) the game counts as being played.
+    if (PlayState* play = PlayState::Current.get(); play && play->InMainMenu()) return;
     if (canMove) {
         CalculateMoveAmount();
         Rotate(Time::deltaTime());
@@ -53,13 +45,8 @@ void NewJoystickController::FixedUpdate() {
 }
 
 float NewJoystickController::TopSpeed() const {
-#ifdef BB_CONTROL_HAS_PLAYER
-    if (Player* p = player.get()) {
-        if (p->state == Character::State::Grabbing || p->state == Character::State::AnimatingGrab)
-            return moveSpeedWhileGrabbing;
-    }
-#endif
-    return moveSpeed;
+    const ControlledCharacter* p = player.get();
+    return p && p->IsGrabbing() ? moveSpeedWhileGrabbing : moveSpeed;
 }
 
 void NewJoystickController::CalculateMoveAmount() {
@@ -145,10 +132,8 @@ void NewJoystickController::Describe(TypeBuilder<NewJoystickController>& type) {
                "Smoothing time of the turn towards the joystick direction; 0 turns at once", Unit::kSeconds,
                Range{0, 100})
         .Field("canMove", &NewJoystickController::canMove, "When false the controller neither reads input nor moves")
-#ifdef BB_CONTROL_HAS_PLAYER
         .Field("player", &NewJoystickController::player,
                "The character, read for its state (slower while grabbing); null: always moveSpeed")
-#endif
         .Method("Initialize", &NewJoystickController::Initialize,
                 "Repeats the first-frame set-up: finds the rigid body and sets the joystick's radius");
 }

@@ -7,7 +7,7 @@
 // collisions stay with the physics: the vertical velocity is never touched.
 //
 // Screen x maps to world x and screen y to world z: pushing up walks along +z. Nothing is
-// read or written while the game is in its main menu.
+// read or written while the game is in its main menu (PlayState).
 
 #include "anim/base/curve.h"
 #include "anim/base/routine.h"
@@ -16,7 +16,7 @@
 #include "platform/core/object.h"
 
 class Animator;
-class Player;
+class ControlledCharacter;
 class Rigidbody;
 
 class NewJoystickController final : public Component {
@@ -25,7 +25,7 @@ public:
     Ref<Animator> animator;
     /// The character, read for its state: while it reaches for or carries something the top
     /// speed is `moveSpeedWhileGrabbing`. Unset: always `moveSpeed` (designer-set).
-    Ref<Player> player;
+    Ref<ControlledCharacter> player;
     /// Joystick radius as a fraction of half the screen width.
     float zoneSize = 0.5f;
     /// Joystick deflection 0..1 to speed factor: rises quickly, so a short push already walks.

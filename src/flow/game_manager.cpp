@@ -2,6 +2,7 @@
 
 #include "flow/level.h"
 #include "flow/level_manager.h"
+#include "flow/store_keys.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -11,11 +12,8 @@
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "ui/ui_manager.h"
-#include "platform/core/type_registry.h"
 
 namespace {
-constexpr const char* kCoinsKey = "Coins";
-constexpr const char* kVibrationsKey = "vibrations";
 constexpr int kMinimumFrameRate = 60;
 constexpr float kFadeDelay = 0.1f;         // seconds between the level end and the fade out
 constexpr float kVibrateCooldown = 0.05f;  // seconds between two haptic pulses
@@ -29,6 +27,8 @@ const char* StateName(GameManager::State s) {
 
 void GameManager::Awake() {
     if (!ClaimSingleton(Instance, this)) return;
+    PlayState::Current = this;
+    GameEvents::Current = this;
 }
 
 void GameManager::Start() {
@@ -91,11 +91,11 @@ void GameManager::ReInitializeOnNewLevel() {
     if (UIManager* ui = UIManager::Instance.get()) ui->SetNewLevelUI();
 }
 
-int GameManager::GetCoins() const { return Services::store ? Services::store->GetInt(kCoinsKey, 0) : 0; }
+int GameManager::GetCoins() const { return Services::store ? Services::store->GetInt(StoreKey::kCoins, 0) : 0; }
 
 void GameManager::IncrementCoins() {
     const int coins = GetCoins() + 1;
-    if (Services::store) Services::store->SetInt(kCoinsKey, coins);
+    if (Services::store) Services::store->SetInt(StoreKey::kCoins, coins);
     world().TraceEvent("coins", {{"coins", coins}, {"change", 1}, {"levelCoins", levelCoins + 1}});
     OnCoinsChanged.Raise();
     ++levelCoins;
@@ -103,12 +103,17 @@ void GameManager::IncrementCoins() {
 
 void GameManager::AddCoins(int valueToAdd) {
     const int coins = GetCoins() + valueToAdd;
-    if (Services::store) Services::store->SetInt(kCoinsKey, coins);
+    if (Services::store) Services::store->SetInt(StoreKey::kCoins, coins);
     world().TraceEvent("coins", {{"coins", coins}, {"change", valueToAdd}, {"levelCoins", levelCoins}});
     OnCoinsChanged.Raise();
 }
 
 void GameManager::ResetLevelCoins() { levelCoins = 0; }
+
+void GameManager::ReturnToMainMenu() {
+    SetState(State::MainMenu);
+    ResetLevelCoins();
+}
 
 std::string GameManager::GetSupportPhrase() {
     if (supportPhrases.empty()) return {};  // data is validated; a manager made in code may have none
@@ -120,7 +125,7 @@ void GameManager::Vibrate(float intensity, float sharpness) {
     world().TraceEvent("vibrate", {{"intensity", intensity}, {"sharpness", sharpness}});
     if (!Services::haptics || !canVibrate) return;
     // "vibrations": 0 (or absent) means on.
-    if (Services::store && Services::store->GetInt(kVibrationsKey, 0) != 0) return;
+    if (Services::store && Services::store->GetInt(StoreKey::kVibrations, 0) != 0) return;
     Services::haptics->Vibrate(intensity, sharpness);
     StartRoutine(VibrateCooldown());
 }

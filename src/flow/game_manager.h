@@ -10,13 +10,18 @@
 #include <vector>
 
 #include "anim/base/routine.h"
+#include "control/play_state.h"
 #include "platform/assets/template.h"
 #include "platform/core/component.h"
 #include "platform/core/delegate.h"
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
+#include "ui/game_events.h"
 
-class GameManager final : public Component {
+// The folders below the flow see the game manager through two seams it fills when it claims its
+// singleton: the movement controllers ask whether play is under way (PlayState), the menu
+// widgets follow its events (GameEvents).
+class GameManager final : public Component, public PlayState, public GameEvents {
 public:
     /// Phase of the current level.
     enum class State { MainMenu = 0, InGame = 1, LevelComplete = 2, ToNextLevel = 3 };
@@ -32,7 +37,7 @@ public:
     /// Phrases of the finish line; at least one.
     std::vector<std::string> supportPhrases;
 
-    // ---- state -------------------------------------------------------------------------------
+    // ---- state: written only by the operations below, each of which is traced -------------
     /// The player's character has been defeated and not revived.
     bool gameIsOver = false;
     /// The level is complete and the change to the next level has begun.
@@ -76,6 +81,8 @@ public:
     int GetCoins() const;
     /// `levelCoins` = 0.
     void ResetLevelCoins();
+    /// A level registered: `state` = MainMenu and `levelCoins` = 0.
+    void ReturnToMainMenu();
     /// Coins cashed in this level.
     int GetLevelCoins() const { return levelCoins; }
     /// One of `supportPhrases`, uniformly at random ("" when there is none).
@@ -89,6 +96,10 @@ public:
     Routine VibratePatternRoutine(int number, float delay);
     /// Toggles the time scale between 0 and 1 (a developer aid).
     void TogglePause();
+
+    // ---- the seams of the folders below ---------------------------------------------------
+    bool InMainMenu() const override { return state == State::MainMenu; }
+    Delegate<>& GameStartedEvent() override { return OnGameStarted; }
 
     /// Registers the designer fields and operations (type_registry.h).
     static void Describe(TypeBuilder<GameManager>& type);

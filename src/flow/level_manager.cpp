@@ -7,6 +7,7 @@
 #include "flow/game_manager.h"
 #include "flow/level.h"
 #include "flow/level_assembly.h"
+#include "flow/store_keys.h"
 #include "platform/assets/instantiate.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/scene_manager.h"
@@ -19,13 +20,8 @@
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "ui/ui_manager.h"
-#include "platform/core/type_registry.h"
 
 namespace {
-constexpr const char* kCurrentLevelKey = "CurrentLevel";
-constexpr int kFirstLevelScene = 3;
-constexpr int kEndlessScene = 2;
-
 const char* FlowName(LevelManager::FlowType f) {
     for (auto& [value, name] : EnumNames<LevelManager::FlowType>::kValues)
         if (value == f) return name;
@@ -43,20 +39,26 @@ void LevelManager::Awake() {
     SceneManager* scenes = SceneManager::Of(world());
     numberOfLevels = scenes ? scenes->sceneCountInBuildSettings() - 1 : 0;
     if (!ClaimSingleton(Instance, this)) return;
+    LevelProgress::Current = this;
+}
+
+int LevelManager::CurrentNumberOfBoards() const {
+    const Level* level = currentLevel.get();
+    return level ? level->numberOfBoards : -1;
 }
 
 // ---- progression -------------------------------------------------------------------------------
 
 int LevelManager::SceneForIndex(FlowType flow, int index, int last, bool* wrapped) {
     if (wrapped) *wrapped = false;
-    if (flow == FlowType::AllRandom) return kEndlessScene;
+    if (flow == FlowType::AllRandom) return BuildIndex::kEndless;
     if (index <= last) return index;
     switch (flow) {
         case FlowType::StartOver:
             if (wrapped) *wrapped = true;
-            return kFirstLevelScene;
+            return BuildIndex::kFirstLevel;
         case FlowType::RandomAtTheEnd:
-            return kEndlessScene;
+            return BuildIndex::kEndless;
         default:
             return -1;
     }
@@ -65,7 +67,7 @@ int LevelManager::SceneForIndex(FlowType flow, int index, int last, bool* wrappe
 void LevelManager::LoadLevel() {
     bool wrapped = false;
     const int scene = SceneForIndex(levelFlowType, indexCurrentLevel, numberOfLevels, &wrapped);
-    if (wrapped) indexCurrentLevel = kFirstLevelScene;
+    if (wrapped) indexCurrentLevel = BuildIndex::kFirstLevel;
     world().TraceEvent(
         "level_load",
         {{"index", indexCurrentLevel}, {"scene", scene}, {"flow", FlowName(levelFlowType)}, {"wrapped", wrapped}});
@@ -96,14 +98,9 @@ Routine LevelManager::LoadLevelAsync(int index) {
 
 void LevelManager::NewLevelLoaded(Level& level) {
     currentLevel = &level;
-    world().TraceEvent("level_registered", {{"index", indexCurrentLevel}, {"number", indexCurrentLevel - 2}});
+    world().TraceEvent("level_registered", {{"index", indexCurrentLevel}, {"number", CurrentLevelNumber()}});
     NewLevelFinishedLoading.Raise(indexCurrentLevel);
-    if (GameManager* gm = GameManager::Instance.get()) {
-        if (gm->state != GameManager::State::MainMenu)
-            world().TraceEvent("game_state", {{"state", StateName(GameManager::State::MainMenu)}});
-        gm->state = GameManager::State::MainMenu;
-        gm->levelCoins = 0;
-    }
+    if (GameManager* gm = GameManager::Instance.get()) gm->ReturnToMainMenu();
     if (Services::ads) Services::ads->GameStarted(indexCurrentLevel);
 }
 
@@ -129,7 +126,7 @@ void LevelManager::NextLevel() {
     if (Services::ads) Services::ads->GameFinished(true, 0);
     lastLevelIndexes.clear();
     ++indexCurrentLevel;
-    if (Services::store) Services::store->SetInt(kCurrentLevelKey, indexCurrentLevel);
+    if (Services::store) Services::store->SetInt(StoreKey::kCurrentLevel, indexCurrentLevel);
     world().TraceEvent("next_level", {{"index", indexCurrentLevel}});
     LoadLevel();
 }
@@ -164,7 +161,7 @@ void LevelManager::BuildClassicLevel(int numberOfBoards) {
         return;
     }
     lastLevelIndexes.assign(static_cast<size_t>(numberOfBoards), 0);
-    const int k = indexCurrentLevel - kFirstLevelScene;
+    const int k = indexCurrentLevel - BuildIndex::kFirstLevel;
     auto choose = [&](int slot, const std::vector<TemplateRef>& list) {
         const int size = static_cast<int>(list.size());
         int choice = LevelAssembly::ScheduledChoice(slot, numberOfBoards, k, size);

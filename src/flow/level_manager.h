@@ -4,8 +4,8 @@
 // registering the level a scene brings, restarts after a defeat, advancing after a win, the
 // advertising reports, the level tints, and the template lists levels are assembled from.
 //
-// Build indices: 0 loading, 1 main, 2 the endless level, 3.. the numbered levels (level
-// number = build index - 2). `numberOfLevels` is the highest build index.
+// Build indices: flow/build_indices.h (0 loading, 1 main, 2 the endless level, 3.. the
+// numbered levels). `numberOfLevels` is the highest build index.
 
 #include <functional>
 #include <memory>
@@ -16,17 +16,21 @@
 #include "anim/base/rgba.h"
 #include "anim/base/vec.h"
 #include "anim/base/routine.h"
+#include "flow/build_indices.h"
 #include "platform/assets/template.h"
 #include "platform/core/component.h"
 #include "platform/core/delegate.h"
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
+#include "ui/level_progress.h"
 
 class Board;
 class Level;
 class Material;
 
-class LevelManager final : public Component {
+// The HUD and the menu widgets, below the flow, see the level manager through the seam it fills
+// when it claims its singleton (LevelProgress).
+class LevelManager final : public Component, public LevelProgress {
 public:
     /// What happens to a level index beyond the last numbered level.
     enum class FlowType { StartOver = 0, RandomAtTheEnd = 1, AllRandom = 2 };
@@ -68,7 +72,7 @@ public:
     /// The player's emoji spawner (set on its first frame).
     Ref<Component> currentPlayerEmojiSpawner;
     /// Build index of the current level, counting up without limit.
-    int indexCurrentLevel = 3;
+    int indexCurrentLevel = BuildIndex::kFirstLevel;
 
     // ---- events ------------------------------------------------------------------------------
     /// A level registered; carries `indexCurrentLevel`.
@@ -89,7 +93,7 @@ public:
     /// Replays the current level after an advert, unless the change to the next level has begun.
     void Restart();
     /// Advances to the next level: report, fresh assembly, index +1 stored, load.
-    void NextLevel();
+    void NextLevel() override;
     /// Tints walls, fog and background by the level index.
     void SetRandomColors();
 
@@ -103,6 +107,11 @@ public:
     /// Scene that the flow gives for level index `index` with highest build index `last`:
     /// -1 when nothing loads; `wrapped` is set when StartOver sends the index back to 3.
     static int SceneForIndex(FlowType flow, int index, int last, bool* wrapped = nullptr);
+
+    // ---- the seam of the folders below -----------------------------------------------------
+    int CurrentLevelNumber() const override { return BuildIndex::LevelNumber(indexCurrentLevel); }
+    int CurrentNumberOfBoards() const override;
+    Delegate<int>& NewLevelFinishedLoadingEvent() override { return NewLevelFinishedLoading; }
 
     /// Registers the designer fields and operations (type_registry.h).
     static void Describe(TypeBuilder<LevelManager>& type);

@@ -1,19 +1,19 @@
 #include "ui/game_start_button.h"
 
-#include "flow/game_manager.h"
-#include "flow/level_manager.h"
 #include "platform/core/type_registry.h"
+#include "ui/game_events.h"
+#include "ui/level_progress.h"
 
 void GameStartButton::Start() {
     // Never unsubscribed: the control lives as long as the main scene. The handlers hold a
     // checked reference, so a destroyed control is simply skipped.
     Ref<GameStartButton> self(this);
-    if (GameManager::Instance)
-        GameManager::Instance->OnGameStarted.Subscribe([self] {
+    if (GameEvents* game = GameEvents::Current.get())
+        game->GameStartedEvent().Subscribe([self] {
             if (self) self->OnGameStarted();
         });
-    if (LevelManager::Instance)
-        LevelManager::Instance->NewLevelFinishedLoading.Subscribe([self](int index) {
+    if (LevelProgress* levels = LevelProgress::Current.get())
+        levels->NewLevelFinishedLoadingEvent().Subscribe([self](int index) {
             if (self) self->OnNewLevelFinishedLoading(index);
         });
 }

@@ -6,8 +6,6 @@
 #include "anim/custom_curve.h"
 #include "anim/magic_lerp.h"
 #include "control/custom_cam.h"
-#include "flow/level.h"
-#include "flow/level_manager.h"
 #include "platform/assets/instantiate.h"
 #include "platform/core/time.h"
 #include "platform/core/random.h"
@@ -17,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "ui/level_progress.h"
 #include "ui/magic_text.h"
 
 namespace {
@@ -89,18 +88,19 @@ void UIManager::SetNewLevelUI() {
 }
 
 void UIManager::UpdateLevelText() {
-    LevelManager* lm = LevelManager::Instance.get();
-    if (!lm) return;
-    const int index = lm->indexCurrentLevel;
-    if (currentLevelNumber) currentLevelNumber->SetText(std::to_string(index - 2));
-    if (nextLevelNumber) nextLevelNumber->SetText(std::to_string(index - 1));
-    world().TraceEvent("hud_level_text", {{"current", index - 2}, {"next", index - 1}});
+    LevelProgress* progress = LevelProgress::Current.get();
+    if (!progress) return;
+    const int number = progress->CurrentLevelNumber();
+    if (currentLevelNumber) currentLevelNumber->SetText(std::to_string(number));
+    if (nextLevelNumber) nextLevelNumber->SetText(std::to_string(number + 1));
+    world().TraceEvent("hud_level_text", {{"current", number}, {"next", number + 1}});
 }
 
 void UIManager::ChangeCompletionBars(const std::vector<float>& ratios) {
-    LevelManager* lm = LevelManager::Instance.get();
-    if (!lm || !lm->currentLevel) return;
-    const size_t boards = static_cast<size_t>(std::max(0, lm->currentLevel->numberOfBoards));
+    LevelProgress* progress = LevelProgress::Current.get();
+    const int levelBoards = progress ? progress->CurrentNumberOfBoards() : -1;
+    if (levelBoards < 0) return;  // no level has registered
+    const size_t boards = static_cast<size_t>(levelBoards);
     // More boards than bars (or ratios) would write past the lists: those boards have no bar.
     const size_t n = std::min({boards, ratios.size(), completionRatios.size()});
     for (size_t i = 0; i < n; ++i) completionRatios[i] = ratios[i];
@@ -160,7 +160,7 @@ Routine UIManager::FadeRoutine(float targetAlpha, bool loadNextLevel) {
     RoutineHandle fade = StartMaskLerp(targetAlpha);
     co_await fade;
     if (!loadNextLevel) co_return;
-    if (LevelManager* lm = LevelManager::Instance.get()) lm->NextLevel();
+    if (LevelProgress* progress = LevelProgress::Current.get()) progress->NextLevel();
     co_await WaitForSeconds(kFadeBackDelay);
     StartFade(0, false);
 }

@@ -90,10 +90,10 @@ public:
     void SetGameOverUI();
     /// Clears the fade mask to alpha 0 in 0.3 s.
     void FadeIn();
-    /// Fades the mask to alpha 1 in 0.3 s; with `loadNextLevel` then calls
-    /// LevelManager.NextLevel, waits 0.35 s and fades back in.
+    /// Fades the mask to alpha 1 in 0.3 s; with `loadNextLevel` then goes on to the next level
+    /// (LevelProgress, which the level manager fills), waits 0.35 s and fades back in.
     void FadeOut(bool loadNextLevel);
-    /// Writes the current and next level numbers (build index − 2 and − 1).
+    /// Writes the numbers of the current and the next level.
     void UpdateLevelText();
     /// Takes new target fills for the bars of the current level's boards.
     void ChangeCompletionBars(const std::vector<float>& ratios);

@@ -1,0 +1,24 @@
+#pragma once
+// The level progression as the HUD and the menu widgets see it: the level being played, its
+// boards, the event of a level registering, and the one step the HUD takes back up — going on
+// to the next level once its fade has darkened the screen. The level manager (in flow/, above
+// this folder) provides it when it claims its singleton.
+
+#include "platform/core/delegate.h"
+#include "platform/core/object.h"
+
+class LevelProgress {
+public:
+    /// The level progression; none while no level manager is loaded.
+    static inline Ref<LevelProgress> Current;
+
+    virtual ~LevelProgress() = default;
+    /// The number a player sees for the level being played (1 for the first level).
+    virtual int CurrentLevelNumber() const = 0;
+    /// Boards of the registered level; -1 while no level has registered.
+    virtual int CurrentNumberOfBoards() const = 0;
+    /// Goes on to the next level: stores it and loads it.
+    virtual void NextLevel() = 0;
+    /// Raised when a level has registered, with its build index.
+    virtual Delegate<int>& NewLevelFinishedLoadingEvent() = 0;
+};
