@@ -27,10 +27,10 @@ void Enemy::DestroyEnemy() {
         b->DecrementEnemies();
         b->RemoveEnemy(*this);
     }
-    world().Destroy(rootObject ? rootObject.get() : &object(), kDefeatedLinger);
+    world().Destroy(&RootObject(), kDefeatedLinger);
 }
 
-void Enemy::InstantDestroy() { world().Destroy(rootObject ? rootObject.get() : &object()); }
+void Enemy::InstantDestroy() { world().Destroy(&RootObject()); }
 
 void Enemy::Describe(TypeBuilder<Enemy>& type) {
     type.Doc(

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/enemy.h"
 #include "control/custom_cam.h"
+#include "flow/board_enemy.h"
 #include "flow/game_manager.h"
 #include "flow/level.h"
 #include "flow/level_manager.h"
@@ -14,8 +14,8 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
-#include "ui/ui_manager.h"
 #include "platform/core/type_registry.h"
+#include "ui/ui_manager.h"
 
 namespace {
 constexpr float kBoxDropHeight = 8;       // metres above the ground where the reward box appears
@@ -35,9 +35,9 @@ void Board::Awake() {
 
 void Board::CollectEnemies() {
     enemies.clear();
-    std::vector<Enemy*> found;
-    object().GetComponentsInChildren<Enemy>(found, false);
-    for (Enemy* e : found) enemies.emplace_back(e);
+    std::vector<BoardEnemy*> found;
+    object().GetComponentsInChildren<BoardEnemy>(found, false);
+    for (BoardEnemy* e : found) enemies.emplace_back(e);
 }
 
 void Board::Start() {
@@ -66,7 +66,7 @@ void Board::CheckEnemies() {
     }
     if (enemies.size() > 2) return;
     for (size_t i = 0; i < enemies.size(); ++i)
-        if (Enemy* e = enemies[i].get()) CheckPosition(e->transform().position(), static_cast<int>(i));
+        if (BoardEnemy* e = enemies[i].get()) CheckPosition(e->BoardPosition(), static_cast<int>(i));
 }
 
 void Board::CheckPosition(Vec3 position, int index) {
@@ -133,8 +133,9 @@ void Board::BoardComplete() {
     Tween::MoveY(corridor->transform, 0, kCorridorSettleTime).SetEase(Ease::OutBounce);
 }
 
-void Board::RemoveEnemy(Enemy& enemy) {
-    auto it = std::find_if(enemies.begin(), enemies.end(), [&enemy](const Ref<Enemy>& e) { return e.get() == &enemy; });
+void Board::RemoveEnemy(BoardEnemy& enemy) {
+    auto it =
+        std::find_if(enemies.begin(), enemies.end(), [&enemy](const Ref<BoardEnemy>& e) { return e.get() == &enemy; });
     if (it == enemies.end()) return;
     enemies.erase(it);
     if (numberOfEnemies == 1) DestroyArrow(1);
@@ -156,13 +157,13 @@ void Board::DeactivateEnemies() { ToggleWalk(false); }
 void Board::SetRandomEnemies(bool activateWalk) { StartRoutine(AnimateRandomEnemies(activateWalk)); }
 
 Routine Board::AnimateRandomEnemies(bool activateWalk) {
-    std::vector<Enemy*> found;
-    object().GetComponentsInChildren<Enemy>(found, false);
+    std::vector<BoardEnemy*> found;
+    object().GetComponentsInChildren<BoardEnemy>(found, false);
     std::vector<Vec3> positions;
-    for (Enemy* e : found) {
-        SceneObject* root = e->rootObject ? e->rootObject.get() : &e->object();
-        positions.push_back(root->transform.position());
-        world().Destroy(root);
+    for (BoardEnemy* e : found) {
+        SceneObject& root = e->RootObject();
+        positions.push_back(root.transform.position());
+        world().Destroy(&root);
     }
     co_await WaitForNextFrame();
     LevelManager* lm = LevelManager::Instance.get();

@@ -13,8 +13,8 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
+class BoardEnemy;
 class Camera;
-class Enemy;
 
 class Board final : public Component {
 public:
@@ -36,7 +36,7 @@ public:
     /// Enemies counted when the board was created.
     int startingNumberOfEnemies = 0;
     /// The live enemies, in hierarchy order.
-    std::vector<Ref<Enemy>> enemies;
+    std::vector<Ref<BoardEnemy>> enemies;
     /// The two off-screen arrows (HUD objects, screen pixels).
     std::vector<Ref<SceneObject>> arrows;
     /// The game camera, from the camera rig.
@@ -50,7 +50,7 @@ public:
     /// Counts one enemy down; the last one completes the board (unless the game is over).
     void DecrementEnemies();
     /// Takes `enemy` out of `enemies`; with one enemy left, arrow 1 goes.
-    void RemoveEnemy(Enemy& enemy);
+    void RemoveEnemy(BoardEnemy& enemy);
     /// Wakes the enemies and starts watching them.
     void Activate();
     /// Every enemy starts or stops walking.

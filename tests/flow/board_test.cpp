@@ -44,7 +44,7 @@ TEST_F(BoardTest, FourEnemiesCountDownThenTheBoardCompletes) {
     Levels().AllBoardsCompleted.Subscribe([&] { ++cleared; });
     const Vec3 corridorStart = board.corridor->transform.position();
 
-    board.enemies[0]->DestroyEnemy();
+    EnemyAt(board, 0).DestroyEnemy();
     EXPECT_EQ(board.numberOfEnemies, 3);
     EXPECT_FLOAT_EQ(board.completionRatio, 0.25f);
     EXPECT_EQ(board.enemies.size(), 3u);
@@ -52,7 +52,7 @@ TEST_F(BoardTest, FourEnemiesCountDownThenTheBoardCompletes) {
     EXPECT_FLOAT_EQ(Hud().completionRatios[0], 0.25f);
     EXPECT_EQ(world.FindObject("GoldBox"), nullptr);
 
-    for (int i = 0; i < 3; ++i) board.enemies[0]->DestroyEnemy();
+    for (int i = 0; i < 3; ++i) EnemyAt(board, 0).DestroyEnemy();
     EXPECT_EQ(board.numberOfEnemies, 0);
     EXPECT_FLOAT_EQ(board.completionRatio, 1);
     SceneObject* box = world.FindObject("GoldBox");
@@ -124,8 +124,8 @@ TEST_F(BoardTest, ArrowsSitOnTheScreenEdgeAndPointAtOffScreenEnemies) {
         // Up and to the right by the same share: the corner of the rectangle.
         {"corner", 1.5f, 1.5f, (0.5f + kEdge) * kW, (0.5f + kEdge) * kH, -1},
     };
-    Enemy& enemy = *board.enemies[0];
-    PlaceAt(*board.enemies[1], 0.5f, 0.5f);
+    Enemy& enemy = EnemyAt(board, 0);
+    PlaceAt(EnemyAt(board, 1), 0.5f, 0.5f);
     for (auto& c : cases) {
         PlaceAt(enemy, c.vx, c.vy);
         Frames(1);
@@ -156,14 +156,14 @@ TEST_F(BoardTest, ArrowsSitOnTheScreenEdgeAndPointAtOffScreenEnemies) {
 
 TEST_F(BoardTest, ThreeOrMoreEnemiesShowNoArrow) {
     Board& board = FirstBoardFrom(1);  // four enemies
-    for (auto& e : board.enemies) PlaceAt(*e, 1.5f, 0.5f);
+    for (auto& e : board.enemies) PlaceAt(EnemyOf(e), 1.5f, 0.5f);
     Frames(2);
     EXPECT_FALSE(board.arrows[0]->activeSelf());
     EXPECT_FALSE(board.arrows[1]->activeSelf());
-    board.enemies[0]->DestroyEnemy();
+    EnemyAt(board, 0).DestroyEnemy();
     Frames(1);
     EXPECT_FALSE(board.arrows[0]->activeSelf()) << "three left: still nothing";
-    board.enemies[0]->DestroyEnemy();
+    EnemyAt(board, 0).DestroyEnemy();
     Frames(1);
     EXPECT_TRUE(board.arrows[0]->activeSelf());
     EXPECT_TRUE(board.arrows[1]->activeSelf());
@@ -171,12 +171,12 @@ TEST_F(BoardTest, ThreeOrMoreEnemiesShowNoArrow) {
 
 TEST_F(BoardTest, TheLastEnemyKeepsArrowZeroUntilTheBoardIsDone) {
     Board& board = FirstBoardFrom(0);
-    PlaceAt(*board.enemies[0], 1.5f, 0.5f);
-    PlaceAt(*board.enemies[1], 0.5f, 1.5f);
+    PlaceAt(EnemyAt(board, 0), 1.5f, 0.5f);
+    PlaceAt(EnemyAt(board, 1), 0.5f, 1.5f);
     Frames(1);
     ASSERT_TRUE(board.arrows[0]->activeSelf() && board.arrows[1]->activeSelf());
 
-    board.enemies[0]->DestroyEnemy();  // the second-to-last
+    EnemyAt(board, 0).DestroyEnemy();  // the second-to-last
     Frames(1);
     EXPECT_FALSE(board.arrows[1]) << "arrow 1 is destroyed";
     ASSERT_TRUE(board.arrows[0]);
@@ -184,7 +184,7 @@ TEST_F(BoardTest, TheLastEnemyKeepsArrowZeroUntilTheBoardIsDone) {
     EXPECT_NEAR(board.arrows[0]->transform.position().x, 0.5f * kW, 0.05f);
     EXPECT_NEAR(board.arrows[0]->transform.position().y, (0.5f + kEdge) * kH, 0.05f);
 
-    board.enemies[0]->DestroyEnemy();
+    EnemyAt(board, 0).DestroyEnemy();
     Frames(2);
     EXPECT_FALSE(board.checkEnemies);
     EXPECT_FALSE(board.arrows[0]);
@@ -209,7 +209,7 @@ TEST_F(BoardTest, TheActivatorStartsItsBoardOnceForThePlayer) {
     activator->Entered(*player);
     activator->Entered(*player);  // a second collider of the player in the same step
     EXPECT_TRUE(board.checkEnemies);
-    for (auto& e : board.enemies) EXPECT_TRUE(e->walking());
+    for (auto& e : board.enemies) EXPECT_TRUE(EnemyOf(e).walking());
     Frames(1);
     EXPECT_FALSE(activatorObject) << "the activator is gone";
     auto activations = TraceOf("board_activated");
@@ -243,7 +243,7 @@ TEST_F(BoardTest, TheFirstBoardIsWatchedOneFrameAfterTheLevelStarts) {
     Level& level = CurrentLevel();
     ASSERT_TRUE(level.boards[0]);
     EXPECT_FALSE(level.boards[0]->checkEnemies);
-    for (auto& e : level.boards[0]->enemies) EXPECT_FALSE(e->walking()) << "enemies wait for play to start";
+    for (auto& e : level.boards[0]->enemies) EXPECT_FALSE(EnemyOf(e).walking()) << "enemies wait for play to start";
     Frames(1);
     EXPECT_TRUE(level.boards[0]->checkEnemies);
     EXPECT_FALSE(level.boards[1]->checkEnemies);

@@ -21,6 +21,7 @@
 #include "control/control_components.h"
 #include "control/custom_cam.h"
 #include "flow/board.h"
+#include "flow/board_enemy.h"
 #include "characters/characters_components.h"
 #include "flow/flow_components.h"
 #include "flow/game_manager.h"
@@ -165,12 +166,15 @@ protected:
     }
     /// Defeats every enemy of a board, one per frame, as the death zone would.
     void DefeatAll(Board& board) {
-        std::vector<Ref<Enemy>> all = board.enemies;
+        std::vector<Ref<BoardEnemy>> all = board.enemies;
         for (auto& e : all) {
-            if (e) e->DestroyEnemy();
+            if (e) EnemyOf(e).DestroyEnemy();
             Frames(1);
         }
     }
+    /// The enemy behind a board's entry (the boards know their enemies through BoardEnemy).
+    static Enemy& EnemyOf(const Ref<BoardEnemy>& e) { return dynamic_cast<Enemy&>(*e); }
+    static Enemy& EnemyAt(const Board& board, size_t i) { return EnemyOf(board.enemies.at(i)); }
 
     // ---- reading the run --------------------------------------------------------------------
     /// Every trace line of `type`, in order.

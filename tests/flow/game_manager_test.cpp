@@ -73,7 +73,7 @@ TEST_F(FlowTest, LevelCompleteWithoutAnAdvertStartsTheEndAtOnceAndFadesAfterATen
     EXPECT_EQ(Game().state, GameManager::State::LevelComplete);
     EXPECT_EQ(toNext, 1);
     for (auto& b : level.boards)
-        for (auto& e : b->enemies) EXPECT_FALSE(e->walking()) << "enemies stop";
+        for (auto& e : b->enemies) EXPECT_FALSE(EnemyOf(e).walking()) << "enemies stop";
     EXPECT_TRUE(TraceOf("hud_fade").empty());
     Step(0.2f);
     auto fades = TraceOf("hud_fade");
