@@ -3,26 +3,25 @@
 #include <algorithm>
 
 #include "flow/level_manager.h"
+#include "flow/store_keys.h"
 #include "platform/assets/scene_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui_image.h"
 #include "ui/ui_manager.h"
-#include "platform/core/type_registry.h"
-
-namespace {
-constexpr int kMainScene = 1;
-constexpr int kFirstLevelScene = 3;
-}  // namespace
 
 void Loading::Start() {
     world().DontDestroyOnLoad(&object());
     SceneManager* scenes = SceneManager::Of(world());
     numberOfLevels = scenes ? scenes->sceneCountInBuildSettings() - 1 : 0;
-    indexCurrentLevel = Services::store ? Services::store->GetInt("CurrentLevel", kFirstLevelScene) : kFirstLevelScene;
+    indexCurrentLevel = Services::store ? Services::store->GetInt(StoreKey::kCurrentLevel, BuildIndex::kFirstLevel)
+                                        : BuildIndex::kFirstLevel;
     if (shouldStartOnSpecificLevel) indexCurrentLevel = startOnSpecificLevel;
+    if (LoadingHook* hook = world().FindSystem<LoadingHook>(); hook && hook->startingLevel)
+        indexCurrentLevel = hook->startingLevel(indexCurrentLevel);
     StartRoutine(LoadMainScene());
 }
 
@@ -40,7 +39,7 @@ Routine Loading::LoadMainScene() {
         co_return;
     }
     world().TraceEvent("loading", {{"stage", "main"}, {"index", indexCurrentLevel}});
-    auto main = scenes->LoadSceneAsync(kMainScene);
+    auto main = scenes->LoadSceneAsync(BuildIndex::kMain);
     while (!main->isDone()) {
         SetFill(0.5f * main->progress());
         co_await WaitForNextFrame();
@@ -53,7 +52,7 @@ Routine Loading::LoadMainScene() {
     }
     bool wrapped = false;
     const int level = LevelManager::SceneForIndex(lm->levelFlowType, indexCurrentLevel, numberOfLevels, &wrapped);
-    if (wrapped) indexCurrentLevel = kFirstLevelScene;
+    if (wrapped) indexCurrentLevel = BuildIndex::kFirstLevel;
     if (level < 0) {
         Log::Warning("Loading: the level flow gives no scene to start with");
         co_return;

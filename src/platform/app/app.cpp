@@ -15,6 +15,7 @@
 #include "anim/anim_components.h"
 #include "characters/characters_components.h"
 #include "control/control_components.h"
+#include "flow/build_indices.h"
 #include "flow/flow_components.h"
 #include "flow/loading.h"
 #include "ui/game_ui_components.h"
@@ -52,9 +53,6 @@
 #include "platform/vcam/vcam_system.h"
 
 namespace {
-
-/// Build index of the main scene; levels come after it.
-constexpr int kMainSceneIndex = 1;
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
@@ -255,17 +253,14 @@ int App::Run() {
         // --scene with a level's build index is the developer override of the starting level:
         // the game still starts from its loading scene (which brings the main scene and its
         // managers) and the loading goes to that level. Scenes 0 and 1 load as they are.
-        const int start = o.scene && *o.scene <= kMainSceneIndex ? *o.scene : 0;
+        const bool level = o.scene && *o.scene > BuildIndex::kMain;
+        LoadingHook startingLevel([&o](int) { return *o.scene; });
+        if (level) world.AddSystem(&startingLevel);
+        const int start = o.scene && !level ? *o.scene : BuildIndex::kLoading;
         std::string error;
         bool started = session.Start(start, error);
-        if (started && o.scene && *o.scene > kMainSceneIndex) {
-            if (Loading* loading = world.FindFirst<Loading>()) {
-                loading->shouldStartOnSpecificLevel = true;
-                loading->startOnSpecificLevel = *o.scene;
-            } else {
-                Log::Warningf("--scene {}: the first scene has no loading sequence to start that level", *o.scene);
-            }
-        }
+        if (started && level && !world.FindFirst<Loading>())
+            Log::Warningf("--scene {}: the first scene has no loading sequence to start that level", *o.scene);
         if (!started) {
             std::fprintf(stderr, "boardbrawl: %s\n", error.c_str());
             exitCode = 1;
