@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/app.h"
+#include "app/app.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

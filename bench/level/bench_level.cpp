@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "control/new_joystick_controller.h"
-#include "platform/app/app.h"
-#include "platform/app/game_session.h"
+#include "app/app.h"
+#include "app/game_run.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/input/pointer_recording.h"
@@ -60,24 +60,24 @@ struct Run {
     std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
     InstantAdService ads;
     NullHaptics haptics;
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<GameRun> game;
 
-    explicit Run(const SessionConfig& config) {
+    explicit Run(const GameRunConfig& config) {
         Services::store = store.get();
         Services::ads = &ads;
         Services::haptics = &haptics;
-        session = std::make_unique<GameSession>(config);
+        game = std::make_unique<GameRun>(config);
     }
     ~Run() {
-        session.reset();
+        game.reset();
         Services::store = nullptr;
         Services::ads = nullptr;
         Services::haptics = nullptr;
     }
     bool StartLevelOne(std::string& error) {
-        if (!session->Start(0, error)) return false;
-        for (int i = 0; i < 120 && session->world().activeScene() != 3; ++i) session->Frame(kDt);
-        if (session->world().activeScene() != 3) {
+        if (!game->Start(0, error)) return false;
+        for (int i = 0; i < 120 && game->world().activeScene() != 3; ++i) game->Frame(kDt);
+        if (game->world().activeScene() != 3) {
             error = "level 1 did not load";
             return false;
         }
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
 
     // Record the walk once.
     {
-        SessionConfig config;
+        GameRunConfig config;
         config.record = path;
         Run run(config);
         std::string error;
@@ -104,10 +104,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         InputEventQueue queue;
-        run.session->input().SetSource(&queue);
+        run.game->input().SetSource(&queue);
         for (int f = 1; f <= kWarmup + frames; ++f) {
             Script(queue, f);
-            run.session->Frame(kDt);
+            run.game->Frame(kDt);
         }
     }
 
@@ -118,26 +118,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_level: %s\n", error.c_str());
         return 1;
     }
-    Run run(SessionConfig{});
+    Run run(GameRunConfig{});
     if (!run.StartLevelOne(error)) {
         std::fprintf(stderr, "bench_level: %s\n", error.c_str());
         return 1;
     }
-    run.session->input().SetSource(&replay);
+    run.game->input().SetSource(&replay);
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
     long allocs = 0;
     for (int f = 1; f <= kWarmup + frames; ++f) {
         long before = bench::Allocations();
         auto t0 = std::chrono::steady_clock::now();
-        run.session->Frame(replay.NextFrameDt(kDt));
+        run.game->Frame(replay.NextFrameDt(kDt));
         auto t1 = std::chrono::steady_clock::now();
         if (f > kWarmup) {
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             allocs += bench::Allocations() - before;
         }
     }
-    NewJoystickController* root = run.session->world().FindFirst<NewJoystickController>();
+    NewJoystickController* root = run.game->world().FindFirst<NewJoystickController>();
     Vec3 end = root ? root->transform().position() : Vec3{};
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     std::printf(
         "# level 1 from the loading scene: %zu objects, %d frames of %.4f s replayed; character ends at "
         "(%.2f, %.2f, %.2f); %.2f heap allocations per frame\n",
-        run.session->world().objectCount(), frames, kDt, end.x, end.y, end.z, static_cast<double>(allocs) / frames);
+        run.game->world().objectCount(), frames, kDt, end.x, end.y, end.z, static_cast<double>(allocs) / frames);
     std::filesystem::remove(path);
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/app/options.h"
+#include "app/options.h"
 
 namespace {
 

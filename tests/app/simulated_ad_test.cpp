@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/app/simulated_ad_service.h"
+#include "app/simulated_ad_service.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"

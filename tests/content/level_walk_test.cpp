@@ -12,8 +12,8 @@
 #include "flow/activator.h"
 #include "flow/board.h"
 #include "flow/game_manager.h"
-#include "platform/app/app.h"
-#include "platform/app/game_session.h"
+#include "app/app.h"
+#include "app/game_run.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/input/pointer_recording.h"
@@ -32,7 +32,7 @@ protected:
     InstantAdService ads;
     NullHaptics haptics;
     InputEventQueue queue;
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<GameRun> game;
     NewJoystickController* root = nullptr;
 
     std::string record;                 ///< set before SetUp to record the run
@@ -45,30 +45,30 @@ protected:
         Services::store = store.get();
         Services::ads = &ads;
         Services::haptics = &haptics;
-        SessionConfig config;
+        GameRunConfig config;
         config.assets = CONTENT_ASSETS_DIR;
         config.record = record;
-        session = std::make_unique<GameSession>(config);
+        game = std::make_unique<GameRun>(config);
         std::string error;
-        ASSERT_TRUE(session->Start(0, error)) << error;
-        if (replay) session->input().SetSource(replay);
-        else session->input().SetSource(&queue);
-        for (int i = 0; i < 60 && session->world().activeScene() != 3; ++i) session->Frame(kDt);
-        ASSERT_EQ(session->world().activeScene(), 3) << "the loading scene leads to level 1";
+        ASSERT_TRUE(game->Start(0, error)) << error;
+        if (replay) game->input().SetSource(replay);
+        else game->input().SetSource(&queue);
+        for (int i = 0; i < 60 && game->world().activeScene() != 3; ++i) game->Frame(kDt);
+        ASSERT_EQ(game->world().activeScene(), 3) << "the loading scene leads to level 1";
         Frames(5);
-        root = session->world().FindFirst<NewJoystickController>();
+        root = game->world().FindFirst<NewJoystickController>();
         ASSERT_NE(root, nullptr) << "level 1 has the player's movement root";
     }
     void TearDown() override { End(); }
     void End() {
-        session.reset();
+        game.reset();
         Services::store = nullptr;
         Services::ads = nullptr;
         Services::haptics = nullptr;
         Log::SetEcho(true);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) session->Frame(kDt);
+        for (int i = 0; i < n; ++i) game->Frame(kDt);
     }
     Vec3 Position() const { return root->transform().position(); }
     /// A tap in the middle of the screen: the start control covers it.
@@ -126,7 +126,7 @@ TEST_F(LevelWalkTest, ADragUpThenRightWalksAlongZThenX) {
 
 TEST_F(LevelWalkTest, WalkingIntoTheFirstBoardsActivatorWakesItsEnemies) {
     TapToStart();
-    Activator* activator = session->world().FindFirst<Activator>();
+    Activator* activator = game->world().FindFirst<Activator>();
     ASSERT_NE(activator, nullptr);
     ASSERT_NE(activator->GetComponentInParent<Board>(), nullptr);
     // A fired activator has woken its board and goes; until then it waits.
@@ -176,7 +176,7 @@ TEST_F(LevelWalkTest, AReplayedWalkEndsAtExactlyTheSamePlace) {
         ASSERT_TRUE(replayer.Open(path, error)) << error;
         replay = &replayer;
         Begin();
-        while (!replayer.finished()) session->Frame(replayer.NextFrameDt(kDt));
+        while (!replayer.finished()) game->Frame(replayer.NextFrameDt(kDt));
         EXPECT_EQ(Position(), live) << "bit for bit";
         End();
         replay = nullptr;

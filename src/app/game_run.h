@@ -7,10 +7,10 @@
 // The run's services (settings store, adverts, haptics) are the caller's, through Services::.
 //
 //   RegisterAllTypes();
-//   GameSession session({.seed = 1});
-//   if (!session.Start(0, error)) ...
-//   session.input().SetSource(&queue);   // scripted pointer
-//   for (...) session.Frame(1.0f / 60);
+//   GameRun run({.seed = 1});
+//   if (!run.Start(0, error)) ...
+//   run.input().SetSource(&queue);   // scripted pointer
+//   for (...) run.Frame(1.0f / 60);
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +28,7 @@ class PhysicsWorld;
 class PointerRecorder;
 class SceneManager;
 
-struct SessionConfig {
+struct GameRunConfig {
     uint64_t seed = 1;
     /// Largest frame step taken as it is, seconds.
     float maximumDeltaTime = 0.1f;
@@ -44,12 +44,12 @@ struct SessionConfig {
     int screenWidth = 540, screenHeight = 960;
 };
 
-class GameSession {
+class GameRun {
 public:
-    explicit GameSession(const SessionConfig& config);
-    ~GameSession();
-    GameSession(const GameSession&) = delete;
-    GameSession& operator=(const GameSession&) = delete;
+    explicit GameRun(const GameRunConfig& config);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
 
     /// Whether the project data loaded and the trace and recording files could be made;
     /// error() says what was wrong otherwise.

@@ -1,4 +1,4 @@
-#include "platform/app/game_session.h"
+#include "app/game_run.h"
 
 #include <filesystem>
 
@@ -17,7 +17,7 @@ bool LoadProjectData(const std::string& root, PhysicsSettings& physics, std::vec
 }
 
 // Hands the frame's input to the UI: the pointer for taps, the screen size for the canvases.
-class GameSession::UiInputBridge final : public WorldSystem {
+class GameRun::UiInputBridge final : public WorldSystem {
 public:
     UiInputBridge(InputSystem& input, UiSystem& ui) : input_(input), ui_(ui) {}
     void BeginFrame() override {
@@ -36,7 +36,7 @@ private:
     Vec2 size_{-1, -1};
 };
 
-GameSession::GameSession(const SessionConfig& config)
+GameRun::GameRun(const GameRunConfig& config)
     : assets_(config.assets.empty() ? AssetDatabase::DefaultRoot() : config.assets) {
     std::vector<std::string> errors;
     if (!LoadProjectData(assets_.root(), physicsSettings_, errors))
@@ -69,9 +69,9 @@ GameSession::GameSession(const SessionConfig& config)
 
 // The world is the last member, so it goes first: its objects are destroyed while every system
 // still runs, then the systems go.
-GameSession::~GameSession() = default;
+GameRun::~GameRun() = default;
 
-bool GameSession::Finish(std::string& error) {
+bool GameRun::Finish(std::string& error) {
     if (!recorder_) return true;
     recorder_->Close();
     if (recorder_->error().empty()) return true;
@@ -79,7 +79,7 @@ bool GameSession::Finish(std::string& error) {
     return false;
 }
 
-bool GameSession::Start(int buildIndex, std::string& error) {
+bool GameRun::Start(int buildIndex, std::string& error) {
     if (!ok()) {
         error = error_;
         return false;

@@ -2,7 +2,7 @@
 // The program: reads the command line, sets up the run's services and the world with its
 // systems, loads the starting scene and runs frames, in a window or headless.
 
-#include "platform/app/options.h"
+#include "app/options.h"
 
 class App {
 public:

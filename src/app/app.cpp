@@ -1,7 +1,7 @@
-#include "platform/app/app.h"
+#include "app/app.h"
 
-#include "platform/app/game_session.h"
-#include "platform/app/simulated_ad_service.h"
+#include "app/game_run.h"
+#include "app/simulated_ad_service.h"
 
 #include <algorithm>
 #include <csignal>
@@ -222,7 +222,7 @@ int App::Run() {
         }
     }
 
-    SessionConfig config;
+    GameRunConfig config;
     config.seed = o.seed;
     if (replayer.loaded()) {
         // A replay repeats the recorded run: its seed, unless another is asked for.
@@ -240,15 +240,15 @@ int App::Run() {
     config.recordDt = o.dt;
     int exitCode = 0;
     {
-        GameSession session(config);
-        World& world = session.world();
-        InputSystem& input = session.input();
+        GameRun run(config);
+        World& world = run.world();
+        InputSystem& input = run.input();
         ads->SetObserver([&world](std::string_view call, const nlohmann::json& args) {
             world.TraceEvent("service", {{"call", call}, {"args", args}});
         });
         if (replayer.loaded()) input.SetSource(&replayer);
         // Headless, nothing draws the UI each frame (a screenshot builds its own list).
-        if (headless) session.ui().SetDrawing(false);
+        if (headless) run.ui().SetDrawing(false);
 
         // --scene with a level's build index is the developer override of the starting level:
         // the game still starts from its loading scene (which brings the main scene and its
@@ -258,7 +258,7 @@ int App::Run() {
         if (level) world.AddSystem(&startingLevel);
         const int start = o.scene && !level ? *o.scene : BuildIndex::kLoading;
         std::string error;
-        bool started = session.Start(start, error);
+        bool started = run.Start(start, error);
         if (started && level && !world.FindFirst<Loading>())
             Log::Warningf("--scene {}: the first scene has no loading sequence to start that level", *o.scene);
         if (!started) {
@@ -284,7 +284,7 @@ int App::Run() {
                     int w = !headless ? window.drawableWidth() : input.state().width();
                     int h = !headless ? window.drawableHeight() : input.state().height();
                     UiDrawList hud;
-                    session.ui().BuildDrawList(hud);
+                    run.ui().BuildDrawList(hud);
                     if (!SaveScreenshot(renderer, world, w, h, o.screenshot, shotError, &hud)) {
                         std::fprintf(stderr, "boardbrawl: screenshot: %s\n", shotError.c_str());
                         exitCode = 1;
@@ -294,17 +294,17 @@ int App::Run() {
             };
             if (!headless && !replayer.loaded()) {
                 WindowLoopHooks hooks;
-                hooks.ui = [&]() { return &session.ui().drawList(); };
+                hooks.ui = [&]() { return &run.ui().drawList(); };
                 hooks.afterFrame = afterFrame;
                 RunWindowLoop(window, world, renderer, input, hooks);
             } else {
                 // Headless, or a replay: the recorded (or fixed) frame steps, one after another.
                 for (;;) {
                     if (!headless && !window.PollEvents()) break;
-                    session.Frame(replayer.loaded() ? replayer.NextFrameDt(o.dt) : o.dt);
+                    run.Frame(replayer.loaded() ? replayer.NextFrameDt(o.dt) : o.dt);
                     if (!headless) {
                         renderer.Render(world, Camera::FindMain(world), window.drawableWidth(), window.drawableHeight(),
-                                        &session.ui().drawList());
+                                        &run.ui().drawList());
                         window.Swap();
                     }
                     if (!afterFrame()) break;
@@ -320,7 +320,7 @@ int App::Run() {
                     static_cast<long long>(frames), static_cast<long long>(o.atFrame), o.screenshot.c_str());
                 exitCode = 1;
             }
-            if (std::string e; !session.Finish(e)) {
+            if (std::string e; !run.Finish(e)) {
                 std::fprintf(stderr, "boardbrawl: %s\n", e.c_str());
                 exitCode = 1;
             }

@@ -1,4 +1,4 @@
-#include "platform/app/simulated_ad_service.h"
+#include "app/simulated_ad_service.h"
 
 #include <cmath>
 #include <string>
