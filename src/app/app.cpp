@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/frame_driver.h"
 #include "app/game_run.h"
 #include "app/simulated_ad_service.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,6 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/window.h"
-#include "platform/render/window_loop.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/ad_service_factory.h"
 #include "platform/services/analytics_log.h"
@@ -159,7 +160,121 @@ int App::CheckAssetsAndExit() {
     return 0;
 }
 
-int App::Run() {
+namespace {
+
+/// The run's platform services (settings store, adverts, haptics), where game code finds them
+/// from the first Awake until this goes, after the run.
+class RunServices {
+public:
+    RunServices(const Options& o, bool headless) {
+        const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
+        store_ = SettingsStore::Open(dataDir);
+        const std::string kind = o.ads.empty() ? (headless ? "instant" : "simulated") : o.ads;
+        if (kind == "simulated") {
+            ads_ = std::make_unique<SimulatedAdService>();
+            ads_->SetAnalyticsLog(AnalyticsLog::InDataDir(dataDir));
+        } else {
+            ads_ = MakeAdService(kind, dataDir);
+        }
+        if (!ads_) {
+            Log::Warningf("the \"{}\" advert service is not available here; using \"instant\"", kind);
+            ads_ = MakeAdService("instant", dataDir);
+        }
+        Services::store = store_.get();
+        Services::ads = ads_.get();
+        Services::haptics = &haptics_;
+    }
+    ~RunServices() {
+        Services::store = nullptr;
+        Services::ads = nullptr;
+        Services::haptics = nullptr;
+    }
+    RunServices(const RunServices&) = delete;
+    RunServices& operator=(const RunServices&) = delete;
+
+    /// Traces every advert and analytics call into a world for as long as it lives.
+    class CallTrace {
+    public:
+        CallTrace(AdService& ads, World& world) : ads_(ads) {
+            ads_.SetObserver([&world](std::string_view call, const nlohmann::json& args) {
+                world.TraceEvent("service", {{"call", call}, {"args", args}});
+            });
+        }
+        ~CallTrace() { ads_.SetObserver(nullptr); }
+        CallTrace(const CallTrace&) = delete;
+        CallTrace& operator=(const CallTrace&) = delete;
+
+    private:
+        AdService& ads_;
+    };
+    AdService& ads() { return *ads_; }
+
+private:
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<AdService> ads_;
+    NullHaptics haptics_;
+};
+
+/// Opens the window (off screen and hidden headless) and the renderer. False, said why, when
+/// nothing can be drawn.
+bool OpenDrawing(bool headless, Window& window, SceneRenderer& renderer) {
+    Window::Options wo;
+    wo.offscreen = headless;
+    wo.hidden = headless;
+    std::string error;
+    if (window.Open(wo, error) && renderer.Init(error)) return true;
+    std::fprintf(stderr, "boardbrawl: cannot draw: %s\n", error.c_str());
+    return false;
+}
+
+/// Reads the recording of --replay whole. False, said why, when it cannot be played.
+bool OpenReplay(const std::string& path, PointerReplayer& replayer) {
+    std::string error;
+    if (replayer.Open(path, error)) return true;
+    std::fprintf(stderr, "boardbrawl: %s\n", error.c_str());
+    return false;
+}
+
+GameRunConfig MakeRunConfig(const Options& o, const PointerReplayer& replayer) {
+    GameRunConfig config;
+    config.seed = o.seed;
+    if (replayer.loaded()) {
+        // A replay repeats the recorded run: its seed, unless another is asked for.
+        const uint64_t recorded = replayer.header().seed;
+        if (!o.seedGiven) config.seed = recorded;
+        else if (o.seed != recorded)
+            Log::Warningf("replaying a run recorded with seed {} under seed {}: it will not repeat exactly", recorded,
+                          o.seed);
+    }
+    // A fixed headless step longer than the usual clamp is taken as it is.
+    config.maximumDeltaTime = std::max(config.maximumDeltaTime, o.dt);
+    config.assets = o.assets;
+    config.trace = o.trace;
+    config.record = o.record;
+    config.recordDt = o.dt;
+    return config;
+}
+
+/// Loads the first scene. --scene with a level's build index is the developer override of the
+/// starting level: the game still starts from its loading scene (which brings the main scene and
+/// its managers), and `hook`, added to the world, sends the loading step to that level. Scenes
+/// 0 and 1 load as they are. False, said why, when the scene cannot load.
+bool StartGame(const Options& o, GameRun& run, LoadingHook& hook) {
+    const bool level = o.scene && *o.scene > BuildIndex::kMain;
+    if (level) run.world().AddSystem(&hook);
+    std::string error;
+    if (!run.Start(o.scene && !level ? *o.scene : BuildIndex::kLoading, error)) {
+        std::fprintf(stderr, "boardbrawl: %s\n", error.c_str());
+        return false;
+    }
+    if (level && !run.world().FindFirst<Loading>())
+        Log::Warningf("--scene {}: the first scene has no loading sequence to start that level", *o.scene);
+    return true;
+}
+
+}  // namespace
+
+std::optional<int> App::RunWithoutGame() {
     const Options& o = options_;
     if (o.help) {
         std::fputs(Usage().c_str(), stdout);
@@ -175,160 +290,89 @@ int App::Run() {
         return 0;
     }
     if (o.checkAssets) return CheckAssetsAndExit();
+    return std::nullopt;
+}
 
+int App::Run() {
+    if (std::optional<int> status = RunWithoutGame()) return *status;
+    const Options& o = options_;
     const bool headless = o.headless || !HasDisplay();
-    // A screenshot needs pictures even headless: an off-screen GL context then.
-    const bool draws = !headless || !o.screenshot.empty();
 
     // Services first: the world's objects reach them from their first Awake.
-    std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(dataDir);
-    std::string adsKind = o.ads.empty() ? (headless ? "instant" : "simulated") : o.ads;
-    std::unique_ptr<AdService> ads;
-    if (adsKind == "simulated") {
-        ads = std::make_unique<SimulatedAdService>();
-        ads->SetAnalyticsLog(AnalyticsLog::InDataDir(dataDir));
-    } else {
-        ads = MakeAdService(adsKind, dataDir);
-    }
-    if (!ads) {
-        Log::Warningf("the \"{}\" advert service is not available here; using \"instant\"", adsKind);
-        ads = MakeAdService("instant", dataDir);
-    }
-    NullHaptics haptics;
-    Services::store = store.get();
-    Services::ads = ads.get();
-    Services::haptics = &haptics;
-
+    RunServices services(o, headless);
     Window window;
     SceneRenderer renderer;
-    if (draws) {
-        Window::Options wo;
-        wo.offscreen = headless;
-        wo.hidden = headless;
-        std::string error;
-        if (!window.Open(wo, error) || !renderer.Init(error)) {
-            std::fprintf(stderr, "boardbrawl: cannot draw: %s\n", error.c_str());
-            return 1;
-        }
-    }
-
+    // A screenshot needs pictures even headless: an off-screen GL context then.
+    if ((!headless || !o.screenshot.empty()) && !OpenDrawing(headless, window, renderer)) return 1;
     PointerReplayer replayer;
-    if (!o.replay.empty()) {
-        std::string error;
-        if (!replayer.Open(o.replay, error)) {
-            std::fprintf(stderr, "boardbrawl: %s\n", error.c_str());
-            return 1;
-        }
-    }
+    if (!o.replay.empty() && !OpenReplay(o.replay, replayer)) return 1;
 
-    GameRunConfig config;
-    config.seed = o.seed;
-    if (replayer.loaded()) {
-        // A replay repeats the recorded run: its seed, unless another is asked for.
-        uint64_t recorded = replayer.header().seed;
-        if (!o.seedGiven) config.seed = recorded;
-        else if (o.seed != recorded)
-            Log::Warningf("replaying a run recorded with seed {} under seed {}: it will not repeat exactly", recorded,
-                          o.seed);
-    }
-    // A fixed headless step longer than the usual clamp is taken as it is.
-    config.maximumDeltaTime = std::max(config.maximumDeltaTime, o.dt);
-    config.assets = o.assets;
-    config.trace = o.trace;
-    config.record = o.record;
-    config.recordDt = o.dt;
-    int exitCode = 0;
-    {
-        GameRun run(config);
-        World& world = run.world();
-        InputSystem& input = run.input();
-        ads->SetObserver([&world](std::string_view call, const nlohmann::json& args) {
-            world.TraceEvent("service", {{"call", call}, {"args", args}});
-        });
-        if (replayer.loaded()) input.SetSource(&replayer);
-        // Headless, nothing draws the UI each frame (a screenshot builds its own list).
-        if (headless) run.ui().SetDrawing(false);
+    GameRun run(MakeRunConfig(o, replayer));
+    RunServices::CallTrace tracing(services.ads(), run.world());
+    if (replayer.loaded()) run.input().SetSource(&replayer);
+    else if (!headless) run.input().SetSource(&window.input());
+    // Headless, nothing draws the UI each frame (a screenshot builds its own list).
+    if (headless) run.ui().SetDrawing(false);
+    LoadingHook startingLevel([&o](int) { return *o.scene; });
+    if (!StartGame(o, run, startingLevel)) return 1;
+    return PlayFrames(run, headless ? nullptr : &window, renderer, replayer);
+}
 
-        // --scene with a level's build index is the developer override of the starting level:
-        // the game still starts from its loading scene (which brings the main scene and its
-        // managers) and the loading goes to that level. Scenes 0 and 1 load as they are.
-        const bool level = o.scene && *o.scene > BuildIndex::kMain;
-        LoadingHook startingLevel([&o](int) { return *o.scene; });
-        if (level) world.AddSystem(&startingLevel);
-        const int start = o.scene && !level ? *o.scene : BuildIndex::kLoading;
-        std::string error;
-        bool started = run.Start(start, error);
-        if (started && level && !world.FindFirst<Loading>())
-            Log::Warningf("--scene {}: the first scene has no loading sequence to start that level", *o.scene);
-        if (!started) {
-            std::fprintf(stderr, "boardbrawl: %s\n", error.c_str());
-            exitCode = 1;
-        } else {
-            std::signal(SIGINT, OnSignal);
-            std::signal(SIGTERM, OnSignal);
-            int64_t frames = 0;
-            bool shotTaken = false;
-            // The run ends after --frames frames; without them, after its screenshot, or with
-            // the recording it replays; otherwise when it is stopped (window closed, a signal).
-            auto finished = [&] {
-                if (o.frames) return frames >= *o.frames;
-                if (!o.screenshot.empty()) return shotTaken;
-                return replayer.loaded() && replayer.finished();
-            };
-            auto afterFrame = [&]() -> bool {
-                ++frames;
-                if (!o.screenshot.empty() && frames == o.atFrame) {
-                    shotTaken = true;
-                    std::string shotError;
-                    int w = !headless ? window.drawableWidth() : input.state().width();
-                    int h = !headless ? window.drawableHeight() : input.state().height();
-                    UiDrawList hud;
-                    run.ui().BuildDrawList(hud);
-                    if (!SaveScreenshot(renderer, world, w, h, o.screenshot, shotError, &hud)) {
-                        std::fprintf(stderr, "boardbrawl: screenshot: %s\n", shotError.c_str());
-                        exitCode = 1;
-                    }
-                }
-                return !g_stop && !finished();
-            };
-            if (!headless && !replayer.loaded()) {
-                WindowLoopHooks hooks;
-                hooks.ui = [&]() { return &run.ui().drawList(); };
-                hooks.afterFrame = afterFrame;
-                RunWindowLoop(window, world, renderer, input, hooks);
-            } else {
-                // Headless, or a replay: the recorded (or fixed) frame steps, one after another.
-                for (;;) {
-                    if (!headless && !window.PollEvents()) break;
-                    run.Frame(replayer.loaded() ? replayer.NextFrameDt(o.dt) : o.dt);
-                    if (!headless) {
-                        renderer.Render(world, Camera::FindMain(world), window.drawableWidth(), window.drawableHeight(),
-                                        &run.ui().drawList());
-                        window.Swap();
-                    }
-                    if (!afterFrame()) break;
-                }
-            }
-            if (headless)
-                std::printf("boardbrawl: frames %lld game_time %.3f scene %d\n", static_cast<long long>(frames),
-                            world.time().time, world.activeScene());
-            if (!o.screenshot.empty() && !shotTaken) {
-                std::fprintf(
-                    stderr,
-                    "boardbrawl: screenshot: the run ended at frame %lld, before frame %lld; %s was not written\n",
-                    static_cast<long long>(frames), static_cast<long long>(o.atFrame), o.screenshot.c_str());
-                exitCode = 1;
-            }
-            if (std::string e; !run.Finish(e)) {
-                std::fprintf(stderr, "boardbrawl: %s\n", e.c_str());
-                exitCode = 1;
-            }
+int App::PlayFrames(GameRun& run, Window* window, SceneRenderer& renderer, const PointerReplayer& replayer) {
+    const Options& o = options_;
+    World& world = run.world();
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    int status = 0;
+    int64_t frames = 0;
+    bool shotTaken = false;
+    // The run ends after --frames frames; without them, after its screenshot, or with the
+    // recording it replays; otherwise when it is stopped (window closed, a signal).
+    auto finished = [&] {
+        if (o.frames) return frames >= *o.frames;
+        if (!o.screenshot.empty()) return shotTaken;
+        return replayer.loaded() && replayer.finished();
+    };
+    FrameDriver driver;
+    driver.window = window;
+    driver.renderer = &renderer;
+    driver.fixedDt = window && !replayer.loaded() ? 0 : o.dt;
+    driver.replay = replayer.loaded() ? &replayer : nullptr;
+    driver.ui = [&run] { return &run.ui().drawList(); };
+    driver.afterFrame = [&]() -> bool {
+        ++frames;
+        if (!o.screenshot.empty() && frames == o.atFrame) {
+            shotTaken = true;
+            if (!TakeScreenshot(run, window, renderer)) status = 1;
         }
-        ads->SetObserver(nullptr);
+        return !g_stop && !finished();
+    };
+    driver.Run(world);
+
+    if (!window)
+        std::printf("boardbrawl: frames %lld game_time %.3f scene %d\n", static_cast<long long>(frames),
+                    world.time().time, world.activeScene());
+    if (!o.screenshot.empty() && !shotTaken) {
+        std::fprintf(stderr,
+                     "boardbrawl: screenshot: the run ended at frame %lld, before frame %lld; %s was not written\n",
+                     static_cast<long long>(frames), static_cast<long long>(o.atFrame), o.screenshot.c_str());
+        status = 1;
     }
-    Services::store = nullptr;
-    Services::ads = nullptr;
-    Services::haptics = nullptr;
-    return exitCode;
+    if (std::string e; !run.Finish(e)) {
+        std::fprintf(stderr, "boardbrawl: %s\n", e.c_str());
+        status = 1;
+    }
+    return status;
+}
+
+bool App::TakeScreenshot(GameRun& run, const Window* window, SceneRenderer& renderer) {
+    // The window's size, or headless the screen size the run plays at.
+    const int w = window ? window->drawableWidth() : run.input().state().width();
+    const int h = window ? window->drawableHeight() : run.input().state().height();
+    UiDrawList hud;
+    run.ui().BuildDrawList(hud);
+    std::string error;
+    if (SaveScreenshot(renderer, run.world(), w, h, options_.screenshot, error, &hud)) return true;
+    std::fprintf(stderr, "boardbrawl: screenshot: %s\n", error.c_str());
+    return false;
 }

@@ -2,7 +2,14 @@
 // The program: reads the command line, sets up the run's services and the world with its
 // systems, loads the starting scene and runs frames, in a window or headless.
 
+#include <optional>
+
 #include "app/options.h"
+
+class GameRun;
+class PointerReplayer;
+class SceneRenderer;
+class Window;
 
 class App {
 public:
@@ -11,7 +18,14 @@ public:
     int Run();
 
 private:
+    // The phases of Run, in order.
+    /// --help, --version, --list-types and --check-assets: the exit status; none for a game run.
+    std::optional<int> RunWithoutGame();
     int CheckAssetsAndExit();
+    /// Drives the started run to its end (FrameDriver), with its screenshot; the exit status.
+    int PlayFrames(GameRun& run, Window* window, SceneRenderer& renderer, const PointerReplayer& replayer);
+    bool TakeScreenshot(GameRun& run, const Window* window, SceneRenderer& renderer);
+
     Options options_;
 };
 

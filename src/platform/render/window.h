@@ -3,7 +3,7 @@
 // that is what the device has), portrait 540 x 960 by default, resizable and high-DPI aware.
 // F11 toggles desktop fullscreen; closing the window asks the program to quit. While it is
 // minimised, hidden or in the background the game should be paused and draw nothing
-// (paused()); RunWindowLoop does that.
+// (paused()); the program's frame driver does that.
 //
 // With `offscreen` (tests, CI, tools) SDL's offscreen video driver is used unless the
 // environment chose another one: a GL context with no display at all.
