@@ -8,9 +8,14 @@
 # (directly or through them), and an include against the direction of the library graph does
 # not build: "fatal error: flow/game_manager.h: No such file or directory".
 #
-# Call it in the folder's CMakeLists.txt, after the target is defined.
+# Call it in the folder's CMakeLists.txt, after the target is defined. A folder outside src/
+# names the path its headers are included by: bb_headers(<target> <path>).
 function(bb_headers target)
-  file(RELATIVE_PATH folder "${BOARDBRAWL_SRC_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(ARGC GREATER 1)
+    set(folder "${ARGV1}")
+  else()
+    file(RELATIVE_PATH folder "${BOARDBRAWL_SRC_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
   set(root "${CMAKE_BINARY_DIR}/include/${target}")
   get_filename_component(parent "${root}/${folder}" DIRECTORY)
   file(MAKE_DIRECTORY "${parent}")

@@ -11,28 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "support/program.h"
+#include "support/test_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int status;
-    std::string output;
-};
-
-// Runs a shell command line, with its standard error in the output.
-ProgramRun Shell(const std::string& cmd) {
-    ProgramRun r{0, {}};
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-ProgramRun Program(const std::string& args) { return Shell(std::string(BOARDBRAWL_BIN) + " " + args); }
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream f(p);
@@ -42,26 +26,23 @@ std::string ReadFile(const fs::path& p) {
 }
 
 struct ProgramTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("bb_program_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    TestDir dir;
 };
 
 TEST_F(ProgramTest, BadCommandLinesExitWithUsage) {
     for (const char* args : {"--no-such-flag", "--frames", "--frames -3", "--ads sometimes"}) {
-        ProgramRun r = Program(args);
+        ProgramRun r = RunProgram(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.output.find("usage: boardbrawl"), std::string::npos) << args;
     }
-    EXPECT_EQ(Program("--help").status, 0);
-    EXPECT_EQ(Program("--version").status, 0);
+    EXPECT_EQ(RunProgram("--help").status, 0);
+    EXPECT_EQ(RunProgram("--version").status, 0);
 }
 
 TEST_F(ProgramTest, AssetCheckPassesOnTheGameAndFailsOnBrokenData) {
-    ProgramRun good = Program("--check-assets");
+    ProgramRun good = RunProgram("--check-assets");
     EXPECT_EQ(good.status, 0) << good.output;
-    ProgramRun bad = Program(std::string("--check-assets --assets ") + BROKEN_ASSETS);
+    ProgramRun bad = RunProgram(std::string("--check-assets --assets ") + BROKEN_ASSETS);
     EXPECT_NE(bad.status, 0);
     EXPECT_NE(bad.output.find("bad_field.json"), std::string::npos) << bad.output;
     EXPECT_NE(bad.output.find("objectToFollw"), std::string::npos) << bad.output;
@@ -104,26 +85,26 @@ TEST_F(ProgramTest, TheAssetCheckRefusesImpossibleDesignerValuesNamingFileAndPat
     for (auto& c : cases)
         std::ofstream(assets / "templates" / (std::string(c.file) + ".json"))
             << R"({"root": {"name": "Thing", "components": )" << c.components << "}}";
-    ProgramRun r = Program("--check-assets --assets " + assets.string());
+    ProgramRun r = RunProgram("--check-assets --assets " + assets.string());
     EXPECT_EQ(r.status, 1) << r.output;
     for (auto& c : cases) EXPECT_NE(r.output.find(c.error), std::string::npos) << c.file << "\n" << r.output;
 }
 
 TEST_F(ProgramTest, ListTypesPrintsTheDesignersReference) {
-    ProgramRun r = Program("--list-types");
+    ProgramRun r = RunProgram("--list-types");
     ASSERT_EQ(r.status, 0) << r.output;
     for (const char* piece : {"CapsuleCollider (component)", "radius", "m, 0.001..100000", "LevelManager (component)",
                               "list of template", "at least 1 item(s), required", "Board (component)",
                               "SetRandomEnemies(bool)", "SetTutorial(string)", "MeshPart (record)"})
         EXPECT_NE(r.output.find(piece), std::string::npos) << piece;
-    EXPECT_NE(Program("--help").output.find("--list-types"), std::string::npos);
+    EXPECT_NE(RunProgram("--help").output.find("--list-types"), std::string::npos);
 }
 
 TEST_F(ProgramTest, SameSeedGivesTheSameTraceAndASummaryLine) {
     std::string common = "--headless --frames 120 --seed 1 --ads instant --data-dir " + (dir / "data").string();
     fs::path a = dir / "a.jsonl", b = dir / "b.jsonl";
-    ProgramRun ra = Program(common + " --trace " + a.string());
-    ProgramRun rb = Program(common + " --trace " + b.string());
+    ProgramRun ra = RunProgram(common + " --trace " + a.string());
+    ProgramRun rb = RunProgram(common + " --trace " + b.string());
     ASSERT_EQ(ra.status, 0) << ra.output;
     ASSERT_EQ(rb.status, 0) << rb.output;
     EXPECT_NE(ra.output.find("frames 120"), std::string::npos) << ra.output;
@@ -135,8 +116,8 @@ TEST_F(ProgramTest, SameSeedGivesTheSameTraceAndASummaryLine) {
 
 TEST_F(ProgramTest, SceneStartsOnThatLevelThroughTheLoadingAndMainScenes) {
     fs::path trace = dir / "t.jsonl";
-    ProgramRun r = Program("--headless --frames 30 --scene 6 --ads instant --trace " + trace.string() + " --data-dir " +
-                           (dir / "data").string());
+    ProgramRun r = RunProgram("--headless --frames 30 --scene 6 --ads instant --trace " + trace.string() +
+                              " --data-dir " + (dir / "data").string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("scene 6"), std::string::npos) << r.output;
     std::string t = ReadFile(trace);
@@ -153,7 +134,7 @@ TEST_F(ProgramTest, ADamagedSettingsFileIsMovedAsideAndTheGameStarts) {
         std::ofstream f(data / "settings.db", std::ios::binary);
         f << garbage;
     }
-    ProgramRun r = Program("--headless --frames 30 --ads instant --data-dir " + data.string());
+    ProgramRun r = RunProgram("--headless --frames 30 --ads instant --data-dir " + data.string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("frames 30"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("warning"), std::string::npos) << "the move is reported: " << r.output;
@@ -167,13 +148,13 @@ TEST_F(ProgramTest, ADamagedSettingsFileIsMovedAsideAndTheGameStarts) {
 TEST_F(ProgramTest, AReplayRepeatsTheRecordedRun) {
     std::string data = " --ads instant --data-dir ";
     fs::path rec = dir / "input.jsonl";
-    ProgramRun live = Program("--headless --frames 90 --seed 3 --record " + rec.string() + " --trace " +
-                              (dir / "live.jsonl").string() + data + (dir / "d0").string());
+    ProgramRun live = RunProgram("--headless --frames 90 --seed 3 --record " + rec.string() + " --trace " +
+                                 (dir / "live.jsonl").string() + data + (dir / "d0").string());
     ASSERT_EQ(live.status, 0) << live.output;
     for (const char* name : {"r1", "r2"}) {
         // No --seed: the recording's own seed is used.
-        ProgramRun r = Program("--headless --replay " + rec.string() + " --trace " + (dir / name).string() + ".jsonl" +
-                               data + (dir / name).string());
+        ProgramRun r = RunProgram("--headless --replay " + rec.string() + " --trace " + (dir / name).string() +
+                                  ".jsonl" + data + (dir / name).string());
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find("frames 90"), std::string::npos) << r.output;
     }
@@ -188,8 +169,8 @@ TEST_F(ProgramTest, LevelsPlayThreeThousandFramesHeadless) {
     for (int scene : {3, 7, 12, 2}) {
         SCOPED_TRACE("scene " + std::to_string(scene));
         fs::path data = dir / ("data" + std::to_string(scene));
-        ProgramRun r = Program("--headless --frames 3000 --scene " + std::to_string(scene) + " --replay " +
-                               GAME_ASSETS + "/demo/walk.jsonl --data-dir " + data.string());
+        ProgramRun r = RunProgram("--headless --frames 3000 --scene " + std::to_string(scene) + " --replay " +
+                                  GAME_ASSETS + "/demo/walk.jsonl --data-dir " + data.string());
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find("frames 3000 game_time 50.000 scene " + std::to_string(scene)), std::string::npos)
             << r.output;
@@ -200,13 +181,13 @@ TEST_F(ProgramTest, LevelsPlayThreeThousandFramesHeadless) {
 // display, plays the demo from them (with the program built here instead of building one).
 TEST_F(ProgramTest, TheHeadlessDemoOfRunPlaysFromTheCheckedInFilesAlone) {
     const std::string src = SOURCE_DIR;
-    if (Shell("git -C " + src + " rev-parse --is-inside-work-tree").status != 0)
+    if (RunCommand("git -C " + src + " rev-parse --is-inside-work-tree").status != 0)
         GTEST_SKIP() << "not a git checkout: nothing to tell checked-in files by";
-    ProgramRun ignored = Shell("git -C " + src + " ls-files --others --ignored --exclude-standard -- assets");
+    ProgramRun ignored = RunCommand("git -C " + src + " ls-files --others --ignored --exclude-standard -- assets");
     ASSERT_EQ(ignored.status, 0) << ignored.output;
     EXPECT_EQ(ignored.output, "") << "ignore rules hide files the game may need";
 
-    ProgramRun tracked = Shell("git -C " + src + " ls-files -- run assets");
+    ProgramRun tracked = RunCommand("git -C " + src + " ls-files -- run assets");
     ASSERT_EQ(tracked.status, 0) << tracked.output;
     fs::path clone = dir / "clone";
     std::istringstream names(tracked.output);
@@ -218,8 +199,8 @@ TEST_F(ProgramTest, TheHeadlessDemoOfRunPlaysFromTheCheckedInFilesAlone) {
     fs::permissions(clone / "run", fs::perms::owner_exec, fs::perm_options::add);
 
     ProgramRun r =
-        Shell("cd " + clone.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY BOARDBRAWL_BIN=" + BOARDBRAWL_BIN +
-              " ./run --data-dir " + (dir / "data").string());
+        RunCommand("cd " + clone.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY BOARDBRAWL_BIN=" + BOARDBRAWL_BIN +
+                   " ./run --data-dir " + (dir / "data").string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("headless demo"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("frames 1800"), std::string::npos) << "the whole recording played: " << r.output;
@@ -276,7 +257,7 @@ TEST_F(ProgramTest, BadInputIsRefusedWithAMessageAndAFailingExit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        ProgramRun r = Program(c.args + data);
+        ProgramRun r = RunProgram(c.args + data);
         EXPECT_EQ(r.status, c.status) << r.output;
         for (const std::string& m : c.messages) EXPECT_NE(r.output.find(m), std::string::npos) << m << "\n" << r.output;
     }
@@ -287,7 +268,7 @@ TEST_F(ProgramTest, BadInputIsRefusedWithAMessageAndAFailingExit) {
 TEST_F(ProgramTest, AScreenshotRunEndsAfterItsPictureOrFails) {
     fs::path shot = dir / "s.png";
     std::string data = " --data-dir " + (dir / "data").string();
-    ProgramRun r = Program("--headless --screenshot " + shot.string() + " --at-frame 3" + data);
+    ProgramRun r = RunProgram("--headless --screenshot " + shot.string() + " --at-frame 3" + data);
     if (r.output.find("cannot draw") != std::string::npos) GTEST_SKIP() << "no off-screen GL here: " << r.output;
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("frames 3 "), std::string::npos) << r.output;
@@ -296,9 +277,9 @@ TEST_F(ProgramTest, AScreenshotRunEndsAfterItsPictureOrFails) {
     // Stopped once it is running (its frames write loading-bar lines to the trace).
     fs::path late = dir / "late.png", trace = dir / "t.jsonl";
     ProgramRun stopped =
-        Shell(std::string(BOARDBRAWL_BIN) + " --headless --screenshot " + late.string() +
-              " --at-frame 100000000 --trace " + trace.string() + data + " 2>&1 & p=$!; until grep -qs " +
-              "loading_bar " + trace.string() + "; do sleep 0.05; done; kill -TERM $p; wait $p");
+        RunCommand(std::string(BOARDBRAWL_BIN) + " --headless --screenshot " + late.string() +
+                   " --at-frame 100000000 --trace " + trace.string() + data + " 2>&1 & p=$!; until grep -qs " +
+                   "loading_bar " + trace.string() + "; do sleep 0.05; done; kill -TERM $p; wait $p");
     EXPECT_EQ(stopped.status, 1) << stopped.output;
     EXPECT_NE(stopped.output.find("before frame 100000000; " + late.string() + " was not written"), std::string::npos)
         << stopped.output;

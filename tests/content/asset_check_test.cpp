@@ -6,21 +6,14 @@
 
 #include "anim/base/rgba.h"
 #include "content_fixture.h"
-#include <cstdio>
 #include "platform/render/material_library.h"
+#include "support/program.h"
 
 namespace {
 
 TEST(ContentAssets, TheProgramsAssetCheckPasses) {
-    std::string cmd = std::string(BOARDBRAWL_BIN) + " --check-assets --assets " + CONTENT_ASSETS_DIR + " 2>&1";
-    std::string output;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    ProgramRun r = RunProgram(std::string("--check-assets --assets ") + CONTENT_ASSETS_DIR);
+    EXPECT_EQ(r.status, 0) << r.output;
 }
 
 float Luma(const Rgba& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }

@@ -21,6 +21,7 @@
 #include "platform/services/null_haptics.h"
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
+#include "support/test_dir.h"
 
 namespace {
 
@@ -156,8 +157,8 @@ TEST_F(LevelWalkTest, WalkingOffTheOpenEdgeFallsUnderGravity) {
 TEST_F(LevelWalkTest, AReplayedWalkEndsAtExactlyTheSamePlace) {
     // Record a walk of level 1 from the loading scene, then play the recording back twice.
     End();
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("bb_level_walk_" + std::to_string(::getpid()) + ".jsonl")).string();
+    TestDir dir;
+    const std::string path = dir.File("walk.jsonl");
     record = path;
     Begin();
     const Vec3 start = Position();
@@ -181,7 +182,6 @@ TEST_F(LevelWalkTest, AReplayedWalkEndsAtExactlyTheSamePlace) {
         End();
         replay = nullptr;
     }
-    std::filesystem::remove(path);
 }
 
 }  // namespace

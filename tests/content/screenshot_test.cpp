@@ -15,28 +15,12 @@
 #include "content_fixture.h"
 #include "platform/core/image.h"
 #include "platform/render/material_library.h"
+#include "support/program.h"
+#include "support/test_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
-ProgramRun Program(const std::string& args) {
-    std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(BOARDBRAWL_BIN) + " " + args + " 2>&1";
-    ProgramRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 // The colour the level manager gives build index `index` from list `list` of the main scene.
 Rgba LevelColor(const char* list, int index) {
@@ -77,23 +61,21 @@ float Share(const Image& img, float x0, float y0, float x1, float y1, F match) {
 
 class LevelOnePicture : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("bb_content_" + std::to_string(::getpid()));
+    TestDir dir;
     std::shared_ptr<Image> picture;
 
     void SetUp() override {
-        fs::create_directories(dir);
         fs::path png = dir / "level1.png";
         // Scene 0 loads the main scene, then level 1 (build index 3); by frame 100 the level
         // has assembled its boards and tinted itself, and waits in the main menu.
-        ProgramRun r = Program("--headless --frames 120 --screenshot " + png.string() +
-                               " --at-frame 100 --seed 1 --ads instant --data-dir " + (dir / "data").string());
+        ProgramRun r = RunProgram("--headless --frames 120 --screenshot " + png.string() +
+                                  " --at-frame 100 --seed 1 --ads instant --data-dir " + (dir / "data").string());
         if (r.output.find("cannot draw") != std::string::npos) GTEST_SKIP() << "no GL context here: " << r.output;
         ASSERT_EQ(r.status, 0) << r.output;
         std::string error;
         picture = Image::LoadPng(png.string(), error);
         ASSERT_NE(picture, nullptr) << error;
     }
-    void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(LevelOnePicture, ShowsTheSkyTheWallsAndTheFloorInTheLevelsColours) {
@@ -151,8 +133,7 @@ void WriteWalk(const fs::path& path) {
 }
 
 TEST(LevelOneWalkPicture, TheCameraFollowsTheWalkingCharacterFromBehind) {
-    fs::path dir = fs::temp_directory_path() / ("bb_content_walk_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    TestDir dir;
     WriteWalk(dir / "walk.jsonl");
     Rgba player;
     ASSERT_TRUE(MaterialLibrary::ParseColor(ReadAssetJson("materials")["player"]["color"], player));
@@ -161,9 +142,9 @@ TEST(LevelOneWalkPicture, TheCameraFollowsTheWalkingCharacterFromBehind) {
     const int atFrames[2] = {30, 150};  // standing at the start, then well into the walk
     for (int i = 0; i < 2; ++i) {
         fs::path png = dir / ("walk" + std::to_string(i) + ".png");
-        ProgramRun r = Program("--headless --replay " + (dir / "walk.jsonl").string() + " --screenshot " +
-                               png.string() + " --at-frame " + std::to_string(atFrames[i]) +
-                               " --ads instant --data-dir " + (dir / ("data" + std::to_string(i))).string());
+        ProgramRun r = RunProgram("--headless --replay " + (dir / "walk.jsonl").string() + " --screenshot " +
+                                  png.string() + " --at-frame " + std::to_string(atFrames[i]) +
+                                  " --ads instant --data-dir " + (dir / ("data" + std::to_string(i))).string());
         if (r.output.find("cannot draw") != std::string::npos) GTEST_SKIP() << "no GL context here: " << r.output;
         ASSERT_EQ(r.status, 0) << r.output;
         std::string error;
@@ -176,7 +157,6 @@ TEST(LevelOneWalkPicture, TheCameraFollowsTheWalkingCharacterFromBehind) {
     }
     EXPECT_GT(shares[0], 0.002f) << "the standing character is not where the camera frames it";
     EXPECT_GT(shares[1], 0.002f) << "the walking character is not where the camera frames it";
-    fs::remove_all(dir);
 }
 
 }  // namespace

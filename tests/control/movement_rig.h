@@ -1,8 +1,8 @@
 #pragma once
-// A small world for the movement tests: test services, a scripted pointer (or any input
-// source), a physics world, the joystick, and helpers that build a floor and the player's
-// movement root (a capsule body with the joystick controller and a character child with an
-// animator). Frames of 0.02 s give exactly one physics step each.
+// A small world for the movement tests (PointerWorld: test services, a scripted pointer or any
+// input source, one physics step per 0.02 s frame) with a physics world, the joystick, and
+// helpers that build a floor and the player's movement root (a capsule body with the joystick
+// controller and a character child with an animator).
 
 #include <memory>
 
@@ -10,41 +10,26 @@
 
 #include "control/input_manager.h"
 #include "control/new_joystick_controller.h"
-#include "platform/core/world.h"
-#include "platform/input/input.h"
-#include "platform/input/input_system.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
-#include "platform/services/instant_ad_service.h"
-#include "platform/services/services.h"
-#include "platform/store/settings_store.h"
+#include "support/pointer_world.h"
 
-struct MovementRig {
-    static constexpr float kStep = 0.02f;
-
+struct MovementRig : PointerWorld {
     MovementRig() {
-        Services::store = store.get();
-        Services::ads = &ads;
-        input.SetSource(&pointer);
-        world.AddSystem(&input);
         physics = std::make_unique<PhysicsWorld>(world);
-        pointer.Push(InputEvent::Screen(1080, 1920));
+        Screen(1080, 1920);
         joystick = world.CreateObject("InputManager")->AddComponent<InputManager>();
         // A second joystick destroys itself at once: the controllers would read another rig's.
         if (InputManager::Instance.get() != joystick)
             ADD_FAILURE() << "another rig's joystick is the InputManager: make one rig at a time";
     }
     ~MovementRig() {
-        while (!world.roots().empty()) world.DestroyImmediate(world.roots().back());
+        DestroyObjects();
         physics.reset();
-        Services::store = nullptr;
-        Services::ads = nullptr;
     }
-    MovementRig(const MovementRig&) = delete;
-    MovementRig& operator=(const MovementRig&) = delete;
 
     /// A static box whose top face is at y = 0, centred on (x, z), `size` metres across.
     SceneObject* MakeFloor(float sizeX, float sizeZ, float x = 0, float z = 0) {
@@ -84,18 +69,6 @@ struct MovementRig {
         return c;
     }
 
-    void Press(Vec2 p) { pointer.Push(InputEvent::Down(p)); }
-    void Move(Vec2 p) { pointer.Push(InputEvent::Move(p)); }
-    void Release(Vec2 p) { pointer.Push(InputEvent::Up(p)); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Frame(kStep);
-    }
-
-    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
-    InstantAdService ads;
-    InputEventQueue pointer;
-    InputSystem input;
-    World world;
     std::unique_ptr<PhysicsWorld> physics;  // goes before the world
     InputManager* joystick = nullptr;
 };

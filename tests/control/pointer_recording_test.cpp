@@ -12,15 +12,13 @@
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/input/pointer_recording.h"
+#include "support/test_dir.h"
 
 namespace {
 
-std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("bb_control_") + name)).string();
-}
-
 TEST(PointerRecordingTest, RecordedFramesReplayAsTheyWereWithTheirSteps) {
-    std::string path = TempPath("roundtrip.jsonl");
+    TestDir dir;
+    std::string path = dir.File("roundtrip.jsonl");
     std::vector<InputFrame> live;
     std::vector<float> steps = {0.016f, 0.02f, 0.05f, 0.016f, 0.2f};  // the last one is clamped to 0.1
     {
@@ -66,7 +64,6 @@ TEST(PointerRecordingTest, RecordedFramesReplayAsTheyWereWithTheirSteps) {
     }
     EXPECT_TRUE(replay.finished());
     EXPECT_FLOAT_EQ(replay.NextFrameDt(0.5f), 0.5f);
-    std::remove(path.c_str());
 }
 
 TEST(PointerRecordingTest, AfterTheLastFrameTheFingerLiftsOnceAndStaysUp) {
@@ -120,7 +117,7 @@ TEST(PointerRecordingTest, BadRecordingsAreRefusedWithTheLineAndLeaveNothingLoad
     }
     PointerReplayer missing;
     std::string error;
-    EXPECT_FALSE(missing.Open(TempPath("does_not_exist.jsonl"), error));
+    EXPECT_FALSE(missing.Open(TestDir().File("does_not_exist.jsonl"), error));
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 

@@ -8,6 +8,7 @@
 
 #include "movement_rig.h"
 #include "platform/input/pointer_recording.h"
+#include "support/test_dir.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ Vec3 Drive(InputSource* replay, const std::string& recordTo) {
 }
 
 TEST(ReplayDriveTest, AReplayReproducesTheRecordedRunExactly) {
-    std::string path = (std::filesystem::temp_directory_path() / "bb_control_drive.jsonl").string();
+    TestDir dir;
+    std::string path = dir.File("drive.jsonl");
     Vec3 live = Drive(nullptr, path);
     EXPECT_GT(Vec3::Distance(live, Vec3{0, 0, 0}), 2) << "the drive went somewhere";
 
@@ -61,7 +63,6 @@ TEST(ReplayDriveTest, AReplayReproducesTheRecordedRunExactly) {
     // Bit for bit: the same floats, not merely close ones.
     EXPECT_EQ(replayed[0], replayed[1]);
     EXPECT_EQ(replayed[0], live);
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui_components.h"
 #include "platform/ui/text.h"
+#include "support/test_dir.h"
 #include "ui/game_ui_components.h"
 #include "ui/ui_manager.h"
 
@@ -57,8 +58,9 @@ protected:
     InstantAdService ads;
     AssetDatabase assets{FLOW_TEST_DATA};
     std::unique_ptr<SceneManager> scenes;
+    TestDir files;  // the trace; outlives the world that writes it
     World world;
-    std::string tracePath;
+    std::string tracePath = files.File("trace.jsonl");
     std::vector<std::string> warnings;
 
     FlowTest() {
@@ -83,16 +85,10 @@ protected:
         Log::SetSink([this](Log::Level level, std::string_view m) {
             if (level == Log::Level::Warning) warnings.emplace_back(m);
         });
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string file = std::string("flow_") + info->test_suite_name() + "_" + info->name() + ".trace";
-        for (char& ch : file)
-            if (ch == '/') ch = '_';  // parameterised names
-        tracePath = (std::filesystem::temp_directory_path() / file).string();
         world.trace().Open(tracePath);
     }
     ~FlowTest() override {
         world.trace().Close();
-        std::remove(tracePath.c_str());
         Log::SetSink(nullptr);
         Log::SetEcho(true);
         Services::store = nullptr;

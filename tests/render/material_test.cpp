@@ -8,6 +8,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_components.h"
 #include "platform/render/sprite_library.h"
+#include "support/test_dir.h"
 
 namespace {
 // Collects errors the way the scene loader reports them.
@@ -146,6 +147,7 @@ TEST(ParticleSystem, BurstsLiveTheirLifetimeFallAndLeaveTheGameRandomAlone) {
 }
 
 TEST(SpriteLibrary, EveryNamedSpriteIsPaintedWithShapeAndClearSurroundings) {
+    TestDir files;  // the emoji pictures, to look at
     for (const std::string& name : SpriteLibrary::Names()) {
         SCOPED_TRACE(name);
         auto s = SpriteLibrary::Get().Find(name);
@@ -164,7 +166,7 @@ TEST(SpriteLibrary, EveryNamedSpriteIsPaintedWithShapeAndClearSurroundings) {
             EXPECT_GT(clear, img.width()) << "the corners are see-through";
         }
         if (name.rfind("emoji_", 0) == 0) {
-            img.SavePng("/tmp/sprite_" + name + ".png");
+            img.SavePng(files.File("sprite_" + name + ".png"));
             EXPECT_GT(opaque, img.width() * img.height() / 3) << "a face fills most of its picture";
         }
     }

@@ -16,6 +16,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/window.h"
+#include "support/test_dir.h"
 
 /// The shared context; null (with the reason) when this machine cannot make one.
 Window* SharedGlWindow(std::string* why = nullptr);
@@ -53,6 +54,8 @@ protected:
     std::unique_ptr<World> world;
     std::unique_ptr<SceneRenderer> renderer;
     Camera* camera = nullptr;
+    /// The test's own folder, for the pictures it writes.
+    TestDir files;
 };
 
 ::testing::AssertionResult ColorNear(Rgba actual, Rgba expected, float tolerance = 0.02f);

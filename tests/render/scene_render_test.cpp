@@ -16,7 +16,7 @@ TEST_F(RenderTest, RedCubeAtPlusXAppearsRightOfCentre) {
     AddMesh("box", {2, 0, 8}, Rgba::Red());
     auto img = Draw(96, 64);
     ASSERT_TRUE(img);
-    img->SavePng("/tmp/render_cube_right.png");
+    img->SavePng(files.File("cube_right.png"));
     Vec2 c;
     ASSERT_TRUE(Centroid(*img, IsRed, c)) << "the cube is not drawn at all";
     EXPECT_GT(c.x, 48 + 5) << "world +x must be on the right of the picture";
@@ -73,7 +73,7 @@ TEST_F(RenderTest, BackgroundAndFogTakeTheColoursSet) {
     RenderSettings::fogEndDistance = 20;
     auto img = Draw(64, 64);
     ASSERT_TRUE(img);
-    img->SavePng("/tmp/render_fog.png");
+    img->SavePng(files.File("fog.png"));
     EXPECT_TRUE(ColorNear(PixelFromBottom(*img, 1, 62), camera->backgroundColor)) << "the background is never fogged";
     EXPECT_TRUE(ColorNear(PixelFromBottom(*img, 32, 32), RenderSettings::fogColor)) << "a surface past the fog end";
     camera->SetTargetSize(64, 64);
@@ -96,7 +96,7 @@ TEST_F(RenderTest, TransparentSurfacesBlendOverOpaqueOnesBackToFront) {
     AddMesh("quad", {-1.5f, 0.8f, 12}, {1, 1, 0, 0.5f}, true, {1, 1, 1});  // behind the wall: hidden
     auto img = Draw(64, 64);
     ASSERT_TRUE(img);
-    img->SavePng("/tmp/render_transparent.png");
+    img->SavePng(files.File("transparent.png"));
     auto at = [&](Vec3 p) {
         camera->SetTargetSize(64, 64);
         Vec3 s = camera->WorldToScreenPoint(p);
@@ -191,8 +191,7 @@ TEST_F(RenderTest, SpritesAndParticlesAreDrawnFacingTheCamera) {
 TEST_F(RenderTest, ScreenshotWritesAPngOfTheRequestedSize) {
     AddMesh("sphere", {0, 0, 4}, Rgba::Red());
     camera->backgroundColor = Rgba::Clear();
-    const std::string path = "/tmp/render_test_screenshot.png";
-    std::remove(path.c_str());
+    const std::string path = files.File("screenshot.png");
     std::string error;
     ASSERT_TRUE(SaveScreenshot(*renderer, *world, 90, 160, path, error)) << error;
     auto img = Image::LoadPng(path, error);

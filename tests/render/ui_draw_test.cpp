@@ -24,7 +24,7 @@ TEST_F(RenderTest, UiQuadLandsAtItsPixelCoordinatesFromTheBottomLeft) {
     AddQuad(ui, 10, 20, 30, 50, Rgba::Red());
     auto img = Draw(100, 80, &ui);
     ASSERT_TRUE(img);
-    img->SavePng("/tmp/render_ui_quad.png");
+    img->SavePng(files.File("ui_quad.png"));
     Vec2 c;
     int n = 0;
     ASSERT_TRUE(Centroid(
