@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "anim/base/mathf.h"
+#include "control/controlled_character.h"
 #include "movement_rig.h"
 
 namespace {
@@ -54,6 +55,36 @@ TEST_F(NewJoystickControllerTest, VelocityFollowsTheJoystickFromTheSecondStepWhi
     EXPECT_NEAR(v.z, 0.8f * expected, 1e-4f);
     EXPECT_NEAR(c->object().transform.eulerAngles().y, target, 0.5f) << "caught up after a few turning times";
     EXPECT_NEAR(c->animator->GetFloat("speed"), 2 * 0.6f * (1 - c->drag * MovementRig::kStep), 1e-5f);
+}
+
+// The character the controller moves, as the player's character will show itself to it.
+class StubCharacter final : public Component, public ControlledCharacter {
+public:
+    bool grabbing = false;
+    bool IsGrabbing() const override { return grabbing; }
+};
+
+TEST_F(NewJoystickControllerTest, WhileItsCharacterGrabsTheTopSpeedIsTheGrabbingOneAndTheAnimatorStillReadsMoveSpeed) {
+    NewJoystickController* c = rig.MakePlayerRoot({0, 5, 0}, 0, /*gravity=*/false);
+    c->joystickSpeedCurve = Curve{{0, 1, 0, 0}, {1, 1, 0, 0}};  // full speed at any deflection
+    auto* character = c->object().children()[0]->AddComponent<StubCharacter>();
+    c->player = character;
+    rig.Press(kCentre);
+    rig.Step();
+    rig.Move(kCentre + Vec2{0, 100});
+    rig.Step();
+    EXPECT_NEAR(c->rb()->velocity().z, c->moveSpeed, 1e-4f);
+
+    character->grabbing = true;
+    rig.Step();
+    EXPECT_NEAR(c->rb()->velocity().z, c->moveSpeedWhileGrabbing, 1e-4f);
+    const float ratio = c->moveSpeedWhileGrabbing * (1 - c->drag * MovementRig::kStep) / c->moveSpeed;
+    EXPECT_NEAR(c->animator->GetFloat("speed"), 2 * ratio, 1e-5f) << "against moveSpeed, so below 2";
+
+    // A character that is gone reads as none: the top speed is moveSpeed again.
+    rig.world.DestroyImmediate(character);
+    rig.Step();
+    EXPECT_NEAR(c->rb()->velocity().z, c->moveSpeed, 1e-4f);
 }
 
 // Tables of cases make a rig per case: no fixture rig, whose joystick would claim the
