@@ -1,7 +1,9 @@
 #pragma once
 // Where game code finds the run's platform services: the settings store, the advert service
 // and haptics. The program sets them at start-up and clears them at exit; tests set their own.
-// Game code checks for null only where a Part of the game says a service may be missing.
+// Any of them may be null (a tool or a test that needs none): the game then goes on without
+// it — an advert's callback runs at once as if none could be shown, stored values read as
+// their defaults and are not kept, a vibration does nothing.
 
 class AdService;
 class Haptics;
