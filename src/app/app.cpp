@@ -23,7 +23,6 @@
 #include "ui/game_ui_components.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/asset_database.h"
-#include "platform/assets/scene_manager.h"
 #include "platform/assets/scene_settings.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
@@ -32,8 +31,6 @@
 #include "platform/input/pointer_recording.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_settings.h"
-#include "platform/physics/physics_world.h"
-#include "platform/render/camera.h"
 #include "platform/render/material_library.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_components.h"
@@ -47,11 +44,9 @@
 #include "platform/services/services.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/settings_store.h"
-#include "platform/tween/tweens.h"
 #include "platform/ui/ui_components.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vcam/vcam_components.h"
-#include "platform/vcam/vcam_system.h"
 
 namespace {
 
