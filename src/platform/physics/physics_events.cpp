@@ -112,26 +112,24 @@ struct TriggerCallback final : btCollisionWorld::ContactResultCallback {
     }
 };
 
-}  // namespace
-
-void Impl::CollectAndDeliver() {
-    // ---- contacts from the step's manifolds ----
-    // Touching pairs are listed by key first (no allocation per point); contact points are
-    // gathered only for the pairs that began.
+/// Lists the touching points of the step's manifolds by collider pair, sorted (no allocation
+/// per point: a manifold with one collider on each side is one entry).
+void CollectTouches(Impl& m) {
+    std::vector<Impl::Touch>& touches = m.touches;
     touches.clear();
-    int n = dispatcher->getNumManifolds();
+    int n = m.dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        int points = m->getNumContacts();
+        btPersistentManifold* mf = m.dispatcher->getManifoldByIndexInternal(i);
+        int points = mf->getNumContacts();
         if (points == 0) continue;
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        if (!ObjectsCollide(*o0, *o1)) continue;
+        const btCollisionObject* o0 = mf->getBody0();
+        const btCollisionObject* o1 = mf->getBody1();
+        if (!m.ObjectsCollide(*o0, *o1)) continue;
         int sole0 = o0->getUserIndex2(), sole1 = o1->getUserIndex2();
         if (sole0 >= 0 && sole1 >= 0) {
             // One collider on each side: one entry for the manifold.
             for (int k = 0; k < points; ++k) {
-                if (m->getContactPoint(k).getDistance() > kTouchDistance) continue;
+                if (mf->getContactPoint(k).getDistance() > kTouchDistance) continue;
                 uint64_t s0 = static_cast<uint64_t>(sole0), s1 = static_cast<uint64_t>(sole1);
                 touches.push_back({s0 < s1 ? Key{s0, s1} : Key{s1, s0}, i, -1});
                 break;
@@ -142,7 +140,7 @@ void Impl::CollectAndDeliver() {
         Rec* r1 = static_cast<Rec*>(o1->getUserPointer());
         if (!r0 || !r1) continue;
         for (int k = 0; k < points; ++k) {
-            const btManifoldPoint& pt = m->getContactPoint(k);
+            const btManifoldPoint& pt = mf->getContactPoint(k);
             if (pt.getDistance() > kTouchDistance) continue;
             Collider* c0 = r0->PartAt(pt.m_index0);
             Collider* c1 = r1->PartAt(pt.m_index1);
@@ -151,94 +149,108 @@ void Impl::CollectAndDeliver() {
             touches.push_back({s0 < s1 ? Key{s0, s1} : Key{s1, s0}, i, k});
         }
     }
-    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+    std::sort(touches.begin(), touches.end(), [](const Impl::Touch& x, const Impl::Touch& y) {
         if (x.key != y.key) return x.key < y.key;
         if (x.manifold != y.manifold) return x.manifold < y.manifold;
         return x.point < y.point;
     });
-    nowTouching.clear();
+}
+
+/// The pair of one collider pair's touches [begin, end), with its contact points (none when
+/// the colliders' own layers do not collide).
+Pair GatherContact(Impl& m, size_t begin, size_t end) {
+    Pair p;
+    for (size_t t = begin, k = 0; t < end;) {
+        btPersistentManifold* mf = m.dispatcher->getManifoldByIndexInternal(m.touches[t].manifold);
+        int pointIndex = m.touches[t].point;
+        if (pointIndex < 0) {
+            // Every touching point of a whole manifold.
+            if (static_cast<int>(k) >= mf->getNumContacts()) {
+                ++t;
+                k = 0;
+                continue;
+            }
+            pointIndex = static_cast<int>(k++);
+            if (mf->getContactPoint(pointIndex).getDistance() > kTouchDistance) continue;
+        } else {
+            ++t;
+        }
+        const btManifoldPoint& pt = mf->getContactPoint(pointIndex);
+        Rec* r0 = static_cast<Rec*>(mf->getBody0()->getUserPointer());
+        Rec* r1 = static_cast<Rec*>(mf->getBody1()->getUserPointer());
+        Collider* c0 = r0->PartAt(pt.m_index0);
+        Collider* c1 = r1->PartAt(pt.m_index1);
+        if (!p.a) {
+            p = MakePair(c0, r0, c1, r1);
+            if (!m.LayersCollide(c0->object().layer(), c1->object().layer())) break;
+        }
+        ContactPoint cp;
+        cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        // Bullet's normal points from body 1 towards body 0.
+        Vec3 normal = FromBt(pt.m_normalWorldOnB);
+        cp.normal = (p.a == c0) ? normal : -normal;
+        cp.separation = pt.getDistance();
+        cp.thisCollider = p.a;
+        cp.otherCollider = p.b;
+        p.points.push_back(cp);
+    }
+    return p;
+}
+
+/// Pairs touching now that did not after the last step; the touching pairs become the last.
+std::vector<Pair> ContactsBegun(Impl& m) {
+    const std::vector<Impl::Touch>& touches = m.touches;
+    m.nowTouching.clear();
     std::vector<Pair> began;
     for (size_t i = 0; i < touches.size();) {
         size_t end = i;
         while (end < touches.size() && touches[end].key == touches[i].key) ++end;
         Key key = touches[i].key;
-        nowTouching.push_back(key);
-        if (!std::binary_search(contactPairs.begin(), contactPairs.end(), key)) {
-            Pair p;
-            for (size_t t = i, k = 0; t < end;) {
-                btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(touches[t].manifold);
-                int pointIndex = touches[t].point;
-                if (pointIndex < 0) {
-                    // Every touching point of a whole manifold.
-                    if (static_cast<int>(k) >= m->getNumContacts()) {
-                        ++t;
-                        k = 0;
-                        continue;
-                    }
-                    pointIndex = static_cast<int>(k++);
-                    if (m->getContactPoint(pointIndex).getDistance() > kTouchDistance) continue;
-                } else {
-                    ++t;
-                }
-                const btManifoldPoint& pt = m->getContactPoint(pointIndex);
-                Rec* r0 = static_cast<Rec*>(m->getBody0()->getUserPointer());
-                Rec* r1 = static_cast<Rec*>(m->getBody1()->getUserPointer());
-                Collider* c0 = r0->PartAt(pt.m_index0);
-                Collider* c1 = r1->PartAt(pt.m_index1);
-                if (!p.a) {
-                    p = MakePair(c0, r0, c1, r1);
-                    if (!LayersCollide(c0->object().layer(), c1->object().layer())) break;
-                }
-                ContactPoint cp;
-                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                // Bullet's normal points from body 1 towards body 0.
-                Vec3 normal = FromBt(pt.m_normalWorldOnB);
-                cp.normal = (p.a == c0) ? normal : -normal;
-                cp.separation = pt.getDistance();
-                cp.thisCollider = p.a;
-                cp.otherCollider = p.b;
-                p.points.push_back(cp);
-            }
+        m.nowTouching.push_back(key);
+        if (!std::binary_search(m.contactPairs.begin(), m.contactPairs.end(), key)) {
+            Pair p = GatherContact(m, i, end);
             if (!p.points.empty()) began.push_back(std::move(p));
         }
         i = end;
     }
-    contactPairs.swap(nowTouching);
+    m.contactPairs.swap(m.nowTouching);
+    return began;
+}
 
-    // ---- trigger overlaps, tested one trigger at a time ----
+/// Pairs of a trigger and a collider inside it that were not after the last step, tested one
+/// trigger at a time; the overlapping pairs become the last.
+std::vector<Pair> TriggersEntered(Impl& m) {
     std::vector<Pair> entered;
     bool anyTrigger = false;
-    for (auto& r : recs) anyTrigger = anyTrigger || (r->kind == Rec::Kind::Trigger && r->co && r->inWorld);
-    if (anyTrigger || !triggerPairs.empty()) {
-        RefreshAabbs();
-        std::vector<Key> inside;
-        std::vector<std::pair<Collider*, Rec*>> found;
-        for (auto& rp : recs) {
-            Rec& r = *rp;
-            if (r.kind != Rec::Kind::Trigger || !r.co || !r.inWorld || r.liveParts.empty() || !r.liveParts[0]) continue;
-            found.clear();
-            TriggerCallback cb(*this, r, found);
-            dynamics->contactTest(r.co.get(), cb);
-            for (auto& [c, other] : found) {
-                Collider* t = r.liveParts[0];
-                if (!LayersCollide(t->object().layer(), c->object().layer())) continue;
-                Pair p = MakePair(t, &r, c, other);
-                if (std::find(inside.begin(), inside.end(), p.key) != inside.end()) continue;
-                inside.push_back(p.key);
-                if (!std::binary_search(triggerPairs.begin(), triggerPairs.end(), p.key))
-                    entered.push_back(std::move(p));
-            }
+    for (auto& r : m.recs) anyTrigger = anyTrigger || (r->kind == Rec::Kind::Trigger && r->co && r->inWorld);
+    if (!anyTrigger && m.triggerPairs.empty()) return entered;
+    m.RefreshAabbs();
+    std::vector<Key> inside;
+    std::vector<std::pair<Collider*, Rec*>> found;
+    for (auto& rp : m.recs) {
+        Rec& r = *rp;
+        if (r.kind != Rec::Kind::Trigger || !r.co || !r.inWorld || r.liveParts.empty() || !r.liveParts[0]) continue;
+        found.clear();
+        TriggerCallback cb(m, r, found);
+        m.dynamics->contactTest(r.co.get(), cb);
+        for (auto& [c, other] : found) {
+            Collider* t = r.liveParts[0];
+            if (!m.LayersCollide(t->object().layer(), c->object().layer())) continue;
+            Pair p = MakePair(t, &r, c, other);
+            if (std::find(inside.begin(), inside.end(), p.key) != inside.end()) continue;
+            inside.push_back(p.key);
+            if (!std::binary_search(m.triggerPairs.begin(), m.triggerPairs.end(), p.key))
+                entered.push_back(std::move(p));
         }
-        std::sort(inside.begin(), inside.end());
-        triggerPairs.swap(inside);
     }
+    std::sort(inside.begin(), inside.end());
+    m.triggerPairs.swap(inside);
+    return entered;
+}
 
-    if (began.empty() && entered.empty()) return;
-    std::sort(began.begin(), began.end(), DeliveryOrder);
-    std::sort(entered.begin(), entered.end(), DeliveryOrder);
+// Delivery: callbacks may destroy or disable anything, so everything is re-checked.
 
-    // ---- delivery: callbacks may destroy or disable anything, so everything is re-checked ----
-    std::vector<Ref<Component>> receivers;
+void DeliverContacts(std::vector<Pair>& began, std::vector<Ref<Component>>& receivers) {
     for (Pair& p : began) {
         Ref<Collider> a(p.a), b(p.b);
         Vec3 va = p.va, vb = p.vb;
@@ -259,6 +271,9 @@ void Impl::CollectAndDeliver() {
             Deliver(receivers, [&col](Component& c) { c.OnCollisionEnter(col); });
         }
     }
+}
+
+void DeliverTriggers(std::vector<Pair>& entered, std::vector<Ref<Component>>& receivers) {
     for (Pair& p : entered) {
         Ref<Collider> a(p.a), b(p.b);
         for (int side = 0; side < 2; ++side) {
@@ -271,6 +286,20 @@ void Impl::CollectAndDeliver() {
             });
         }
     }
+}
+
+}  // namespace
+
+void Impl::CollectAndDeliver() {
+    CollectTouches(*this);
+    std::vector<Pair> began = ContactsBegun(*this);
+    std::vector<Pair> entered = TriggersEntered(*this);
+    if (began.empty() && entered.empty()) return;
+    std::sort(began.begin(), began.end(), DeliveryOrder);
+    std::sort(entered.begin(), entered.end(), DeliveryOrder);
+    std::vector<Ref<Component>> receivers;
+    DeliverContacts(began, receivers);
+    DeliverTriggers(entered, receivers);
 }
 
 }  // namespace physics_detail

@@ -208,18 +208,40 @@ struct Impl {
     void SetOffset(Rec& r, const btTransform& offset);
     void RebuildOrder();
 
-    // Structure (physics_world.cpp).
+    // Records (physics_world.cpp): which Bullet objects exist, and in which order they are posed.
     void SyncStructure();
     void Rehome(Collider& c);
     Rec* NewRec(Rec::Kind kind);
     void RemoveRec(Rec* r);
-    void BuildShape(Rec& r);
     void AddToWorld(Rec& r);
     void RemoveFromWorld(Rec& r);
+
+    // Shapes (physics_shapes.cpp).
+    /// Builds a record's shape from its colliders at its object's pose now.
+    void BuildShape(Rec& r);
+    void BuildBodyShape(Rec& r, const Pose& pose);
+    void BuildColliderShape(Rec& r, const Pose& pose);
+    /// The shape of a body's live colliders, and the frame of a sole collider in the body's.
+    std::unique_ptr<btCollisionShape> MakeBodyShape(Rec& r, const Pose& pose, btTransform& offset);
+    /// Gives the body its new shape (making the btRigidBody the first time).
+    void InstallBodyShape(Rec& r, std::unique_ptr<btCollisionShape> shape);
+    /// Carries the body's designer fields (kinematic, mass, gravity, drag, frozen axes) into Bullet.
+    void SyncBodyFields(Rec& r);
+
+    // Joints (physics_joints.cpp).
     void DropJointsOf(Rec& r);
     void BuildJoint(JointRec& j);
-    void SyncBodyFields(Rec& r);
+
+    // Poses (physics_poses.cpp).
     void SyncPoses();
+    /// Reads a record's pose for this step into `current` and whether it moved into `moved`.
+    void ReadPose(Rec& r);
+    /// Follows a change of the layer object's layer.
+    void FollowLayer(Rec& r);
+    /// Carries a pose moved by code into the collision object.
+    void CarryMovedPose(Rec& r, bool kinematic);
+    /// MovePosition and MoveRotation targets, frozen axes and the velocity before the step.
+    void PrepareBody(Rec& r, btRigidBody& b);
     void WriteBack();
     void PlaceTriggers();
     void RefreshAabbs();
@@ -228,7 +250,7 @@ struct Impl {
     /// Puts a record's collision object at a pose at once (no sweep from where it was).
     void PlaceAt(Rec& r, const Pose& pose);
 
-    // Events (physics_events.cpp).
+    // Contacts (physics_events.cpp).
     void CollectAndDeliver();
 };
 
