@@ -149,6 +149,54 @@ struct SceneRenderer::Impl {
         blended.push_back({Depth(center), true, s.image.get(), static_cast<uint32_t>(sprites.size() - 1)});
     }
 
+    void AddMesh(MeshRenderer& mr, const Mat4& m) {
+        const Mesh* mesh = mr.mesh().get();
+        if (!mesh || mesh->indices.empty()) return;
+        const Material* mat = mr.drawnMaterial();
+        MeshInstance inst;
+        std::copy(std::begin(m.m), std::end(m.m), inst.model);
+        inst.color = mat ? mat->color() : Rgba::White();
+        inst.emission = mat ? mat->emission() : Rgba::Black();
+        if (mat && mat->drawsBlended()) {
+            if (inst.color.a <= 0) return;
+            Vec3 center = m.TransformPoint((mesh->boundsMin() + mesh->boundsMax()) * 0.5f);
+            blendedMeshes.push_back(inst);
+            blended.push_back({Depth(center), false, mesh, static_cast<uint32_t>(blendedMeshes.size() - 1)});
+        } else {
+            opaque.push_back({mesh, inst});
+        }
+    }
+
+    void AddSpriteRenderer(SpriteRenderer& sr, const Mat4& m) {
+        const Sprite* s = sr.sprite().get();
+        if (!s) return;
+        Vec3 cx = Column(m, 0), cy = Column(m, 1);
+        Vec3 ax, ay;
+        if (sr.billboard) {
+            ax = camRight * (sr.size.x * cx.Length());
+            ay = camUp * (sr.size.y * cy.Length());
+        } else {
+            ax = cx * sr.size.x;
+            ay = cy * sr.size.y;
+        }
+        AddSprite(*s, Column(m, 3), ax, ay, sr.color);
+    }
+
+    void AddParticles(ParticleSystem& ps) {
+        if (ps.particles().empty()) return;
+        const Sprite* s = ps.sprite().get();
+        if (!s) return;
+        for (const auto& p : ps.particles()) {
+            float size = ps.SizeOf(p);
+            float a = p.rotation * Mathf::Deg2Rad;
+            float ca = std::cos(a), sa = std::sin(a);
+            Vec3 ax = (camRight * ca + camUp * sa) * size;
+            Vec3 ay = (camUp * ca - camRight * sa) * size;
+            AddSprite(*s, p.position, ax, ay, ps.ColorOf(p));
+        }
+    }
+
+    // Depth first from `o`: what its active objects on the camera's layers draw, in world space.
     void Collect(SceneObject& o, const Mat4& parent) {
         if (!o.activeInHierarchy()) return;
         const Transform& t = o.transform;
@@ -156,49 +204,9 @@ struct SceneRenderer::Impl {
         if (cullingMask & (1 << o.layer())) {
             for (auto& c : o.components()) {
                 if (!c->enabled()) continue;
-                if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
-                    const Mesh* mesh = mr->mesh().get();
-                    if (!mesh || mesh->indices.empty()) continue;
-                    const Material* mat = mr->drawnMaterial();
-                    MeshInstance inst;
-                    std::copy(std::begin(m.m), std::end(m.m), inst.model);
-                    inst.color = mat ? mat->color() : Rgba::White();
-                    inst.emission = mat ? mat->emission() : Rgba::Black();
-                    if (mat && mat->drawsBlended()) {
-                        if (inst.color.a <= 0) continue;
-                        Vec3 center = m.TransformPoint((mesh->boundsMin() + mesh->boundsMax()) * 0.5f);
-                        blendedMeshes.push_back(inst);
-                        blended.push_back(
-                            {Depth(center), false, mesh, static_cast<uint32_t>(blendedMeshes.size() - 1)});
-                    } else {
-                        opaque.push_back({mesh, inst});
-                    }
-                } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
-                    const Sprite* s = sr->sprite().get();
-                    if (!s) continue;
-                    Vec3 cx = Column(m, 0), cy = Column(m, 1);
-                    Vec3 ax, ay;
-                    if (sr->billboard) {
-                        ax = camRight * (sr->size.x * cx.Length());
-                        ay = camUp * (sr->size.y * cy.Length());
-                    } else {
-                        ax = cx * sr->size.x;
-                        ay = cy * sr->size.y;
-                    }
-                    AddSprite(*s, Column(m, 3), ax, ay, sr->color);
-                } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
-                    if (ps->particles().empty()) continue;
-                    const Sprite* s = ps->sprite().get();
-                    if (!s) continue;
-                    for (const auto& p : ps->particles()) {
-                        float size = ps->SizeOf(p);
-                        float a = p.rotation * Mathf::Deg2Rad;
-                        float ca = std::cos(a), sa = std::sin(a);
-                        Vec3 ax = (camRight * ca + camUp * sa) * size;
-                        Vec3 ay = (camUp * ca - camRight * sa) * size;
-                        AddSprite(*s, p.position, ax, ay, ps->ColorOf(p));
-                    }
-                }
+                if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) AddMesh(*mr, m);
+                else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) AddSpriteRenderer(*sr, m);
+                else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) AddParticles(*ps);
             }
         }
         for (SceneObject* child : o.children()) Collect(*child, m);
@@ -222,6 +230,13 @@ struct SceneRenderer::Impl {
     }
 
     void DrawScene(World& world, Camera& cam, int w, int h);
+    /// Takes the camera's placement and culling mask; returns its view-projection matrix.
+    Mat4 UseCamera(Camera& cam, int w, int h);
+    void CollectScene(World& world);
+    /// Sorts the frame's items into draw order and uploads their instances.
+    void OrderAndUpload();
+    void DrawOpaque(World& world, const Mat4& viewProj);
+    void DrawBlended(const Mat4& viewProj);
     void EvictUnused();
 };
 
@@ -293,7 +308,18 @@ void SceneRenderer::Impl::EvictUnused() {
     }
 }
 
+// One frame of the scene from a camera: collect what is drawn, order it, upload the instances,
+// then draw the opaque meshes and the blended runs back to front.
 void SceneRenderer::Impl::DrawScene(World& world, Camera& cam, int w, int h) {
+    Mat4 viewProj = UseCamera(cam, w, h);
+    CollectScene(world);
+    OrderAndUpload();
+    DrawOpaque(world, viewProj);
+    DrawBlended(viewProj);
+    glBindVertexArray(0);
+}
+
+Mat4 SceneRenderer::Impl::UseCamera(Camera& cam, int w, int h) {
     Quat q = cam.transform().rotation();
     camPos = cam.transform().position();
     camForward = q * Vec3::Forward();
@@ -303,20 +329,18 @@ void SceneRenderer::Impl::DrawScene(World& world, Camera& cam, int w, int h) {
     cam.SetTargetSize(w, h);
     Mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
     cam.SetTargetSize(0, 0);
+    return viewProj;
+}
 
+void SceneRenderer::Impl::CollectScene(World& world) {
     opaque.clear();
     blended.clear();
     blendedMeshes.clear();
     sprites.clear();
     for (SceneObject* root : world.roots()) Collect(*root, Mat4::Identity());
+}
 
-    Vec3 lightDir = RenderSettings::sunDirection.Normalized();
-    Rgba lightColor = RenderSettings::sunColor;
-    if (Light* l = Light::Find(world)) {
-        lightDir = l->transform().forward();
-        lightColor = l->color * l->intensity;
-    }
-
+void SceneRenderer::Impl::OrderAndUpload() {
     // Opaque: sorted by mesh so each mesh is one instanced draw.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const OpaqueItem& a, const OpaqueItem& b) { return a.mesh->id() < b.mesh->id(); });
@@ -348,6 +372,15 @@ void SceneRenderer::Impl::DrawScene(World& world, Camera& cam, int w, int h) {
     glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteUpload.size() * sizeof(SpriteInstance)),
                  spriteUpload.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::Impl::DrawOpaque(World& world, const Mat4& viewProj) {
+    Vec3 lightDir = RenderSettings::sunDirection.Normalized();
+    Rgba lightColor = RenderSettings::sunColor;
+    if (Light* l = Light::Find(world)) {
+        lightDir = l->transform().forward();
+        lightColor = l->color * l->intensity;
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -371,42 +404,42 @@ void SceneRenderer::Impl::DrawScene(World& world, Camera& cam, int w, int h) {
         i = j;
     }
     stats.opaque = static_cast<int>(opaque.size());
+}
 
-    if (!runs.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        const GlProgram* current = nullptr;
-        for (const Run& run : runs) {
-            if (run.sprite) {
-                if (current != &spriteProgram) {
-                    current = &spriteProgram;
-                    spriteProgram.Use();
-                    SetCommonUniforms(spriteProgram, viewProj);
-                    glUniform1i(spriteProgram.Uniform("uTexture"), 0);
-                    glDisable(GL_CULL_FACE);  // flat sprites may be seen from behind
-                }
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, textures.Get(static_cast<const Image*>(run.resource)));
-                glBindVertexArray(spriteVao);
-                PointSpriteInstances(run.first);
-                glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(run.count));
-                stats.drawCalls++;
-            } else {
-                if (current != &meshProgram) {
-                    current = &meshProgram;
-                    meshProgram.Use();
-                    glUniform1f(meshProgram.Uniform("uOpaque"), 0.0f);
-                    glEnable(GL_CULL_FACE);
-                }
-                DrawMeshRun(*static_cast<const Mesh*>(run.resource), run.first, run.count);
-            }
-        }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
+void SceneRenderer::Impl::DrawBlended(const Mat4& viewProj) {
     stats.blended = static_cast<int>(blended.size());
-    glBindVertexArray(0);
+    if (runs.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const GlProgram* current = nullptr;
+    for (const Run& run : runs) {
+        if (run.sprite) {
+            if (current != &spriteProgram) {
+                current = &spriteProgram;
+                spriteProgram.Use();
+                SetCommonUniforms(spriteProgram, viewProj);
+                glUniform1i(spriteProgram.Uniform("uTexture"), 0);
+                glDisable(GL_CULL_FACE);  // flat sprites may be seen from behind
+            }
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, textures.Get(static_cast<const Image*>(run.resource)));
+            glBindVertexArray(spriteVao);
+            PointSpriteInstances(run.first);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(run.count));
+            stats.drawCalls++;
+        } else {
+            if (current != &meshProgram) {
+                current = &meshProgram;
+                meshProgram.Use();
+                glUniform1f(meshProgram.Uniform("uOpaque"), 0.0f);
+                glEnable(GL_CULL_FACE);
+            }
+            DrawMeshRun(*static_cast<const Mesh*>(run.resource), run.first, run.count);
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void SceneRenderer::Render(World& world, Camera* camera, int width, int height, const UiDrawList* ui) {
