@@ -47,6 +47,136 @@ std::vector<Item> Parse(std::string_view s) {
     }
     return items;
 }
+
+bool IsSpace(const Item& it) { return it.sprite < 0 && it.cp == ' '; }
+
+/// Sizes of the font at the label's size, in UI units.
+struct Metrics {
+    float k;  // font units to UI units
+    float ascent, descent, lineHeight;
+    // Inline pictures stand on the baseline and rise to the ascent, keeping their aspect.
+    float spriteHeight;
+    float fontSize;
+};
+
+/// One item placed on its line: pen position and extent within the line.
+struct Placed {
+    Item item;
+    const FontGlyph* glyph = nullptr;
+    float x = 0, advance = 0, width = 0;
+};
+struct Line {
+    size_t begin = 0, end = 0;  // into the placed items
+    float width = 0;
+};
+struct LaidOut {
+    std::vector<Placed> placed;
+    std::vector<Line> lines;
+};
+
+float SpriteWidth(const SpriteSet& set, int index, float spriteHeight) {
+    if (index < 0 || static_cast<size_t>(index) >= set.sprites.size()) return 0.0f;
+    const Sprite& s = set.sprites[static_cast<size_t>(index)];
+    float aspect = s.size.y > 0 ? s.size.x / s.size.y : 1.0f;
+    return spriteHeight * aspect;
+}
+
+/// Places the items along lines: a new line at '\n' and, with `wrap`, where an item would
+/// cross `width` (after the last space of the line, or before the item inside a long word).
+void PlaceItems(const std::vector<Item>& items, const Font& font, const SpriteSet& set, const Metrics& m, bool wrap,
+                float width, LaidOut& out) {
+    std::vector<Placed>& placed = out.placed;
+    std::vector<Line>& lines = out.lines;
+    placed.reserve(items.size());
+    lines.assign(1, Line{});
+    float pen = 0;
+    const FontGlyph* prev = nullptr;
+    for (const Item& it : items) {
+        Line& line = lines.back();
+        if (it.sprite < 0 && it.cp == '\n') {
+            line.end = placed.size();
+            lines.push_back({placed.size(), placed.size(), 0});
+            pen = 0;
+            prev = nullptr;
+            continue;
+        }
+        Placed p{it};
+        if (it.sprite >= 0) {
+            p.width = SpriteWidth(set, it.sprite, m.spriteHeight);
+            p.advance = p.width + m.fontSize * 0.05f;
+            prev = nullptr;
+        } else {
+            p.glyph = font.Glyph(it.cp);
+            if (!p.glyph) continue;
+            if (prev) pen += font.Kerning(*prev, *p.glyph) * m.k;
+            p.advance = p.glyph->advance * m.k;
+            p.width = std::max(p.glyph->x1 * m.k, p.advance);
+            prev = p.glyph;
+        }
+        if (wrap && !IsSpace(it) && pen + p.width > width && placed.size() > line.begin) {
+            size_t cut = placed.size();
+            for (size_t i = placed.size(); i > line.begin; --i)
+                if (IsSpace(placed[i - 1].item)) {
+                    cut = i;
+                    break;
+                }
+            line.end = cut;
+            Line next{cut, cut, 0};
+            float shift = cut < placed.size() ? placed[cut].x : pen;
+            for (size_t i = cut; i < placed.size(); ++i) placed[i].x -= shift;
+            pen -= shift;
+            lines.push_back(next);
+        }
+        p.x = pen;
+        pen += p.advance;
+        placed.push_back(p);
+    }
+    lines.back().end = placed.size();
+}
+
+/// Each line's width without its trailing spaces.
+void MeasureLines(LaidOut& laid) {
+    for (Line& line : laid.lines) {
+        line.width = 0;
+        for (size_t i = line.begin; i < line.end; ++i)
+            if (!IsSpace(laid.placed[i].item))
+                line.width = std::max(line.width, laid.placed[i].x + laid.placed[i].width);
+    }
+}
+
+float FirstBaseline(Text::VerticalAlignment align, const Metrics& m, float blockHeight, Vec2 rectMin, Vec2 rectSize) {
+    switch (align) {
+        case Text::VerticalAlignment::Top:
+            return rectMin.y + rectSize.y - m.ascent;
+        case Text::VerticalAlignment::Middle:
+            return rectMin.y + (rectSize.y + blockHeight) * 0.5f - m.ascent;
+        case Text::VerticalAlignment::Bottom:
+            return rectMin.y + blockHeight - m.ascent;
+    }
+    return 0;
+}
+
+/// The quads of one line whose pen starts at x0 on `baseline`.
+void AddLineQuads(const LaidOut& laid, const Line& line, const SpriteSet& set, const Metrics& m, float x0,
+                  float baseline, std::vector<Text::Quad>& out) {
+    for (size_t i = line.begin; i < line.end; ++i) {
+        const Placed& p = laid.placed[i];
+        float x = x0 + p.x;
+        if (p.item.sprite >= 0) {
+            if (static_cast<size_t>(p.item.sprite) >= set.sprites.size()) continue;
+            const Sprite& s = set.sprites[static_cast<size_t>(p.item.sprite)];
+            out.push_back(
+                {{x, baseline}, {x + p.width, baseline + m.spriteHeight}, s.u0, s.v0, s.u1, s.v1, p.item.sprite});
+            continue;
+        }
+        const FontGlyph& g = *p.glyph;
+        if (g.x1 <= g.x0 || g.y1 <= g.y0) continue;  // spaces draw nothing
+        // Glyph offsets are y-down from the baseline.
+        const float k = m.k;
+        out.push_back(
+            {{x + g.x0 * k, baseline - g.y1 * k}, {x + g.x1 * k, baseline - g.y0 * k}, g.u0, g.v0, g.u1, g.v1, -1});
+    }
+}
 }  // namespace
 
 const std::vector<Text::Quad>& Text::Layout() {
@@ -68,101 +198,16 @@ const std::vector<Text::Quad>& Text::Layout() {
 
 void Text::Build(const Font& font, const SpriteSet& set, Vec2 rectMin, Vec2 rectSize) {
     const float k = fontSize / font.bakeSize();
-    const float ascent = font.ascent() * k, descent = font.descent() * k;
-    const float lineHeight = font.lineHeight() * k * lineSpacing;
-    // Inline pictures stand on the baseline and rise to the ascent, keeping their aspect.
-    const float spriteHeight = ascent;
+    const float ascent = font.ascent() * k;
+    const Metrics m{k, ascent, font.descent() * k, font.lineHeight() * k * lineSpacing, ascent, fontSize};
 
-    std::vector<Item> items = Parse(text_);
-    struct Placed {
-        Item item;
-        const FontGlyph* glyph = nullptr;
-        float x = 0, advance = 0, width = 0;  // pen position and extent within the line
-    };
-    struct Line {
-        size_t begin = 0, end = 0;  // into `placed`
-        float width = 0;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(items.size());
-    std::vector<Line> lines(1);
+    LaidOut laid;
+    PlaceItems(Parse(text_), font, set, m, wordWrap, rectSize.x, laid);
+    MeasureLines(laid);
 
-    auto spriteWidth = [&](int index) {
-        if (index < 0 || static_cast<size_t>(index) >= set.sprites.size()) return 0.0f;
-        const Sprite& s = set.sprites[static_cast<size_t>(index)];
-        float aspect = s.size.y > 0 ? s.size.x / s.size.y : 1.0f;
-        return spriteHeight * aspect;
-    };
-    // Width of a line without its trailing spaces.
-    auto measure = [&](Line& line) {
-        line.width = 0;
-        for (size_t i = line.begin; i < line.end; ++i)
-            if (!(placed[i].item.sprite < 0 && placed[i].item.cp == ' '))
-                line.width = std::max(line.width, placed[i].x + placed[i].width);
-    };
-
-    float pen = 0;
-    const FontGlyph* prev = nullptr;
-    for (const Item& it : items) {
-        Line& line = lines.back();
-        if (it.sprite < 0 && it.cp == '\n') {
-            line.end = placed.size();
-            lines.push_back({placed.size(), placed.size(), 0});
-            pen = 0;
-            prev = nullptr;
-            continue;
-        }
-        Placed p{it};
-        if (it.sprite >= 0) {
-            p.width = spriteWidth(it.sprite);
-            p.advance = p.width + fontSize * 0.05f;
-            prev = nullptr;
-        } else {
-            p.glyph = font.Glyph(it.cp);
-            if (!p.glyph) continue;
-            if (prev) pen += font.Kerning(*prev, *p.glyph) * k;
-            p.advance = p.glyph->advance * k;
-            p.width = std::max(p.glyph->x1 * k, p.advance);
-            prev = p.glyph;
-        }
-        bool isSpace = it.sprite < 0 && it.cp == ' ';
-        if (wordWrap && !isSpace && pen + p.width > rectSize.x && placed.size() > line.begin) {
-            // Break after the last space of the line, or before this item inside a long word.
-            size_t cut = placed.size();
-            for (size_t i = placed.size(); i > line.begin; --i)
-                if (placed[i - 1].item.sprite < 0 && placed[i - 1].item.cp == ' ') {
-                    cut = i;
-                    break;
-                }
-            line.end = cut;
-            Line next{cut, cut, 0};
-            float shift = cut < placed.size() ? placed[cut].x : pen;
-            for (size_t i = cut; i < placed.size(); ++i) placed[i].x -= shift;
-            pen -= shift;
-            lines.push_back(next);
-        }
-        p.x = pen;
-        pen += p.advance;
-        placed.push_back(p);
-    }
-    lines.back().end = placed.size();
-    for (Line& line : lines) measure(line);
-
-    float blockHeight = ascent - descent + lineHeight * static_cast<float>(lines.size() - 1);
-    float top = rectMin.y + rectSize.y;
-    float firstBaseline = 0;
-    switch (verticalAlignment) {
-        case VerticalAlignment::Top:
-            firstBaseline = top - ascent;
-            break;
-        case VerticalAlignment::Middle:
-            firstBaseline = rectMin.y + (rectSize.y + blockHeight) * 0.5f - ascent;
-            break;
-        case VerticalAlignment::Bottom:
-            firstBaseline = rectMin.y + blockHeight - ascent;
-            break;
-    }
-
+    const std::vector<Line>& lines = laid.lines;
+    float blockHeight = m.ascent - m.descent + m.lineHeight * static_cast<float>(lines.size() - 1);
+    float firstBaseline = FirstBaseline(verticalAlignment, m, blockHeight, rectMin, rectSize);
     float widest = 0;
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
@@ -170,23 +215,7 @@ void Text::Build(const Font& font, const SpriteSet& set, Vec2 rectMin, Vec2 rect
         float x0 = rectMin.x;
         if (horizontalAlignment == HorizontalAlignment::Center) x0 += (rectSize.x - line.width) * 0.5f;
         else if (horizontalAlignment == HorizontalAlignment::Right) x0 += rectSize.x - line.width;
-        float baseline = firstBaseline - lineHeight * static_cast<float>(l);
-        for (size_t i = line.begin; i < line.end; ++i) {
-            const Placed& p = placed[i];
-            float x = x0 + p.x;
-            if (p.item.sprite >= 0) {
-                if (static_cast<size_t>(p.item.sprite) >= set.sprites.size()) continue;
-                const Sprite& s = set.sprites[static_cast<size_t>(p.item.sprite)];
-                quads_.push_back(
-                    {{x, baseline}, {x + p.width, baseline + spriteHeight}, s.u0, s.v0, s.u1, s.v1, p.item.sprite});
-                continue;
-            }
-            const FontGlyph& g = *p.glyph;
-            if (g.x1 <= g.x0 || g.y1 <= g.y0) continue;  // spaces draw nothing
-            // Glyph offsets are y-down from the baseline.
-            quads_.push_back(
-                {{x + g.x0 * k, baseline - g.y1 * k}, {x + g.x1 * k, baseline - g.y0 * k}, g.u0, g.v0, g.u1, g.v1, -1});
-        }
+        AddLineQuads(laid, line, set, m, x0, firstBaseline - m.lineHeight * static_cast<float>(l), quads_);
     }
     textSize_ = {widest, blockHeight};
 }
