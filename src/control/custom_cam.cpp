@@ -21,7 +21,7 @@ void CustomCam::Shake(float intensity, float time) {
     if (!noise) return;
     // Not kept: a shake cannot be cancelled, and its closing step zeroes the gain even while a
     // later shake is still running.
-    Sequence::Create()
+    Sequence::Create(world())
         .AppendCallback([noise, intensity] {
             if (noise) noise->noiseAmplitudeGain = intensity;
         })

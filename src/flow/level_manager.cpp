@@ -36,7 +36,7 @@ const T& Pick(const std::vector<T>& list, int index) {
 }  // namespace
 
 void LevelManager::Awake() {
-    SceneManager* scenes = SceneManager::Of(world());
+    SceneManager* scenes = world().Get<SceneManager>();
     numberOfLevels = scenes ? scenes->sceneCountInBuildSettings() - 1 : 0;
     if (!ClaimSingleton(Instance, this)) return;
     LevelProgress::Current = this;
@@ -76,7 +76,7 @@ void LevelManager::LoadLevel() {
 }
 
 Routine LevelManager::LoadLevelAsync(int index) {
-    SceneManager* scenes = SceneManager::Of(world());
+    SceneManager* scenes = world().Get<SceneManager>();
     if (!scenes) {
         Log::Warningf("LevelManager: no scene manager to load scene {}", index);
         co_return;

@@ -15,12 +15,12 @@
 
 void Loading::Start() {
     world().DontDestroyOnLoad(&object());
-    SceneManager* scenes = SceneManager::Of(world());
+    SceneManager* scenes = world().Get<SceneManager>();
     numberOfLevels = scenes ? scenes->sceneCountInBuildSettings() - 1 : 0;
     indexCurrentLevel = Services::store ? Services::store->GetInt(StoreKey::kCurrentLevel, BuildIndex::kFirstLevel)
                                         : BuildIndex::kFirstLevel;
     if (shouldStartOnSpecificLevel) indexCurrentLevel = startOnSpecificLevel;
-    if (LoadingHook* hook = world().FindSystem<LoadingHook>(); hook && hook->startingLevel)
+    if (LoadingHook* hook = world().Get<LoadingHook>(); hook && hook->startingLevel)
         indexCurrentLevel = hook->startingLevel(indexCurrentLevel);
     StartRoutine(LoadMainScene());
 }
@@ -33,7 +33,7 @@ void Loading::SetFill(float fill) {
 }
 
 Routine Loading::LoadMainScene() {
-    SceneManager* scenes = SceneManager::Of(world());
+    SceneManager* scenes = world().Get<SceneManager>();
     if (!scenes) {
         Log::Warning("Loading: no scene manager; nothing to load");
         co_return;

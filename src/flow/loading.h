@@ -17,8 +17,8 @@ class UiImage;
 /// A hook on the loading step: given the level it would start on (the stored one, or the
 /// designer override), the build index the game starts on instead. The program adds one to the
 /// world for its --scene; a world without one plays the stored level. It is a world system only
-/// so that it belongs to one world: it takes no part in the frame.
-class LoadingHook final : public WorldSystem {
+/// so that it belongs to one world (`world().Get<LoadingHook>()`): it takes no part in the frame.
+class LoadingHook final : public FindableSystem<LoadingHook> {
 public:
     explicit LoadingHook(std::function<int(int level)> startingLevel) : startingLevel(std::move(startingLevel)) {}
     std::function<int(int level)> startingLevel;

@@ -38,7 +38,7 @@ size_t Count(const std::vector<std::string>& log, const std::string& line) {
 
 TEST_F(SceneManagerTest, BuildListAndReplacingLoad) {
     SceneManager& sm = Start();
-    EXPECT_EQ(SceneManager::Of(world), &sm);
+    EXPECT_EQ(world.Get<SceneManager>(), &sm);
     EXPECT_EQ(sm.sceneCountInBuildSettings(), 3);
     EXPECT_EQ(sm.SceneName(1), "scenes/second");
     ASSERT_TRUE(sm.LoadScene(0));

@@ -278,7 +278,7 @@ TEST_F(WorldTest, SameSeedSameNumbersAndRangeBounds) {
 }
 
 // Counts what a system hears; `log` outlives it.
-struct CountingSystem final : WorldSystem {
+struct CountingSystem final : FindableSystem<CountingSystem> {
     explicit CountingSystem(std::vector<std::string>& l) : log(l) {}
     void BeginFrame() override { log.push_back("frame"); }
     void ObjectDestroyed(SceneObject& o) override { log.push_back("destroyed " + o.name()); }
@@ -301,7 +301,7 @@ TEST(WorldSystems, TheWorldAndItsSystemsGoInEitherOrder) {
         auto system = std::make_unique<CountingSystem>(log);
         world->AddSystem(system.get());
         EXPECT_EQ(system->world(), world.get());
-        EXPECT_EQ(world->FindSystem<CountingSystem>(), system.get());
+        EXPECT_EQ(world->Get<CountingSystem>(), system.get());
         world->CreateObject("User")->AddComponent<SystemUser>()->system = system.get();
         world->Frame(0.02f);
         Ref<CountingSystem> ref = system.get();
@@ -309,6 +309,7 @@ TEST(WorldSystems, TheWorldAndItsSystemsGoInEitherOrder) {
             system.reset();
             EXPECT_FALSE(ref) << "a reference to a destroyed system reads as null";
             EXPECT_TRUE(world->systems().empty()) << "it left its world";
+            EXPECT_EQ(world->Get<CountingSystem>(), nullptr) << "and is no longer found";
             world->Frame(0.02f);
             world.reset();
             EXPECT_EQ(log, (std::vector<std::string>{"frame"}));
@@ -334,8 +335,79 @@ TEST(WorldSystems, ASystemAddedToAnotherWorldLeavesTheFirst) {
     b.AddSystem(&system);
     EXPECT_TRUE(a.systems().empty());
     EXPECT_EQ(system.world(), &b);
+    EXPECT_EQ(a.Get<CountingSystem>(), nullptr);
+    EXPECT_EQ(b.Get<CountingSystem>(), &system);
     b.RemoveSystem(&system);
     EXPECT_EQ(system.world(), nullptr);
+    EXPECT_EQ(b.Get<CountingSystem>(), nullptr);
+}
+
+// An interface found as itself, whatever kind of it a world has.
+struct Greeter : FindableSystem<Greeter> {
+    virtual std::string Greet() const = 0;
+};
+struct English final : Greeter {
+    std::string Greet() const override { return "hello"; }
+};
+struct French final : Greeter {
+    std::string Greet() const override { return "bonjour"; }
+};
+
+TEST(WorldSystems, KindsAreFoundAsTheirInterfaceTheFirstAddedFirst) {
+    World world;
+    EXPECT_EQ(world.Get<Greeter>(), nullptr);
+    std::vector<std::string> log;
+    CountingSystem counting(log);
+    world.AddSystem(&counting);
+    EXPECT_EQ(world.Get<Greeter>(), nullptr) << "a system of another kind is not found";
+    English english;
+    auto french = std::make_unique<French>();
+    world.AddSystem(french.get());
+    world.AddSystem(&english);
+    ASSERT_NE(world.Get<Greeter>(), nullptr);
+    EXPECT_EQ(world.Get<Greeter>()->Greet(), "bonjour") << "the first one added is found";
+    french.reset();
+    ASSERT_NE(world.Get<Greeter>(), nullptr) << "the next of its kind once it is gone";
+    EXPECT_EQ(world.Get<Greeter>()->Greet(), "hello");
+    EXPECT_EQ(world.Get<CountingSystem>(), &counting);
+}
+
+// Writes which world is current at each of its moments.
+std::vector<std::string>* g_whereLog = nullptr;
+struct WhereAmI : Component {
+    void Note(const char* moment) {
+        g_whereLog->push_back(std::string(moment) + (&World::Current() == &world() ? " here" : " elsewhere"));
+    }
+    void Awake() override { Note("awake"); }
+    void OnEnable() override { Note("enable"); }
+    void Update() override { Note("update"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+TEST(WorldSystems, TheWorldWhoseCallRunsIsCurrentWhicheverWasMadeLast) {
+    std::vector<std::string> log;
+    g_whereLog = &log;
+    auto older = std::make_unique<World>();
+    World newer;
+    ASSERT_EQ(World::CurrentOrNull(), &newer) << "outside every call: the newest";
+    older->BeginBatch();
+    SceneObject* o = older->CreateObject("O");
+    o->AddComponent<WhereAmI>();
+    older->CommitBatch();  // as a scene load wakes its objects
+    older->Frame(0.02f);
+    o->SetActive(false);
+    o->SetActive(true);
+    o->AddComponent<WhereAmI>();  // woken at once
+    {
+        World::Scope scope(*older);
+        EXPECT_EQ(World::CurrentOrNull(), older.get()) << "code calling in from outside says which";
+    }
+    EXPECT_EQ(World::CurrentOrNull(), &newer) << "a scope ends with its guard";
+    older.reset();
+    for (const std::string& line : log) EXPECT_TRUE(line.ends_with(" here")) << line;
+    EXPECT_EQ(log.size(), 11u);
+    g_whereLog = nullptr;
 }
 
 TEST(WorldSystems, TheCurrentWorldIsTheNewestStillAliveWhateverTheOrderTheyGo) {

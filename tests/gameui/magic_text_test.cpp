@@ -5,15 +5,14 @@
 
 #include "hud_fixture.h"
 #include "platform/assets/instantiate.h"
-#include "platform/input/input.h"
-#include "platform/input/input_state.h"
+#include "platform/input/input_system.h"
 
 class MagicTextTest : public HudFixture {
 protected:
-    InputState input;
+    InputSystem inputSystem;
+    InputState& input = inputSystem.state();  // the screen size Screen:: reads
 
-    MagicTextTest() { Input::Bind(&input); }
-    ~MagicTextTest() override { Input::Bind(nullptr); }
+    MagicTextTest() { world.AddSystem(&inputSystem); }
 
     /// A label with a MagicText at a screen position, drifting linearly for `life` seconds.
     MagicText* MakeText(Vec3 at, float life, float xMove, float yMove) {

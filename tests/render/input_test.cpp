@@ -44,6 +44,7 @@ protected:
         // A 540 x 960 point window drawn at 1080 x 1920 pixels (high DPI).
         pump.SetWindowSize(540, 960, 1080, 1920);
         input.SetSource(&pump);
+        world.AddSystem(&input);
     }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
 
@@ -58,6 +59,7 @@ protected:
 
     SdlInputPump pump;
     InputSystem input;
+    World world;  // what Input:: reads: the current world's input
     int downs = 0, ups = 0;
 };
 }  // namespace

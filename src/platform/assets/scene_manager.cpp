@@ -14,8 +14,6 @@ constexpr float kProgressPrepared = 0.9f;
 
 SceneManager::SceneManager(World& world, AssetDatabase& assets) : world_(world), assets_(assets) { ReloadBuildList(); }
 
-SceneManager* SceneManager::Of(World& world) { return world.FindSystem<SceneManager>(); }
-
 bool SceneManager::ReloadBuildList(std::vector<std::string>* errors) {
     std::vector<std::string> found;
     BuildList list;
@@ -32,6 +30,7 @@ std::string SceneManager::SceneName(int index) const {
 }
 
 bool SceneManager::LoadScene(int index, std::vector<std::string>* errors) {
+    World::Scope scope(world_);  // called from outside a frame too (the first scene)
     std::vector<std::string> found;
     bool ok = Activate(index, "single", found);
     if (errors) errors->insert(errors->end(), found.begin(), found.end());

@@ -45,13 +45,10 @@ private:
     std::function<void(const SceneLoadOperation&)> onDone_;
 };
 
-class SceneManager final : public WorldSystem {
+class SceneManager final : public FindableSystem<SceneManager> {
 public:
     /// Reads the build list of `assets`; errors are logged (and the list is then empty).
     SceneManager(World& world, AssetDatabase& assets);
-
-    /// The scene manager added to `world`, or null.
-    static SceneManager* Of(World& world);
 
     /// Reads build.json again. Returns false with `errors` (also logged) when it is bad.
     bool ReloadBuildList(std::vector<std::string>* errors = nullptr);

@@ -7,11 +7,13 @@
 #include "platform/core/type_registry.h"
 
 namespace {
-// Every live world in the order made; the last is the current one.
+// Every live world in the order made; the last is current outside every world's calls.
 std::vector<World*>& LiveWorlds() {
     static std::vector<World*> worlds;
     return worlds;
 }
+// The world whose call is running (innermost Scope), or null.
+World* g_running = nullptr;
 // Sums of float frame steps drift by a few ulps; a timer due within this much is due.
 constexpr float kTimeEpsilon = 1e-5f;
 }  // namespace
@@ -25,12 +27,25 @@ World::World(WorldConfig config) : config_(config), random_(config.seed) {
 }
 
 World::~World() {
-    // Every object is destroyed with its calls, so components can let go of what they hold.
-    while (!roots_.empty()) DestroyNow(*roots_.back());
-    FreeGraveyard();
+    {
+        // Every object is destroyed with its calls, so components can let go of what they hold.
+        Scope scope(*this);
+        while (!roots_.empty()) DestroyNow(*roots_.back());
+        FreeGraveyard();
+    }
     for (WorldSystem* s : systems_) s->world_ = nullptr;
     systems_.clear();
+    found_.fill(nullptr);
     std::erase(LiveWorlds(), this);
+}
+
+World::Scope::Scope(World& w) : previous_(g_running) { g_running = &w; }
+World::Scope::~Scope() { g_running = previous_; }
+
+int world_detail::NewSystemKind() {
+    static int kinds = 0;
+    assert(kinds + 1 < kMaxSystemKinds && "more kinds of findable systems than kMaxSystemKinds");
+    return ++kinds;
 }
 
 WorldSystem::~WorldSystem() {
@@ -39,11 +54,15 @@ WorldSystem::~WorldSystem() {
 }
 
 World& World::Current() {
-    assert(!LiveWorlds().empty() && "no world exists");
-    return *LiveWorlds().back();
+    World* w = CurrentOrNull();
+    assert(w && "no world exists");
+    return *w;
 }
 
-World* World::CurrentOrNull() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
+World* World::CurrentOrNull() {
+    if (g_running) return g_running;
+    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
 
 // ---- objects ---------------------------------------------------------------------------------
 
@@ -114,7 +133,10 @@ void World::RegisterComponent(Component& c) {
         batchComponents_.push_back(&c);
         return;
     }
-    if (c.object_->activeInHierarchy_) WakeComponent(c);
+    if (c.object_->activeInHierarchy_) {
+        Scope scope(*this);
+        WakeComponent(c);
+    }
 }
 
 void World::WakeComponent(Component& c) {
@@ -139,6 +161,7 @@ void World::SetEnabledState(Component& c, bool on) {
     if (c.enabled_ == on || c.destroyed_) return;
     c.enabled_ = on;
     if (batchDepth_ > 0 || !c.object_->activeInHierarchy_) return;
+    Scope scope(*this);
     if (on) {
         WakeComponent(c);
     } else if (c.enabledCalled_) {
@@ -152,6 +175,7 @@ void World::PropagateActive(SceneObject& o, bool parentActive) {
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
     Ref<SceneObject> keep(&o);
+    Scope scope(*this);
     if (batchDepth_ == 0) {
         // Callbacks may add components or destroy the object: index, and check as we go.
         for (size_t i = 0; i < o.components_.size() && keep; ++i) {
@@ -241,11 +265,15 @@ void World::Destroy(Component* c, float delay) {
 }
 
 void World::DestroyImmediate(SceneObject* o) {
-    if (o && o->liveness()->alive) DestroyNow(*o);
+    if (!o || !o->liveness()->alive) return;
+    Scope scope(*this);
+    DestroyNow(*o);
 }
 
 void World::DestroyImmediate(Component* c) {
-    if (c && c->liveness()->alive && !c->destroyed_) DestroyComponentNow(*c);
+    if (!c || !c->liveness()->alive || c->destroyed_) return;
+    Scope scope(*this);
+    DestroyComponentNow(*c);
 }
 
 void World::DisableForDestroy(SceneObject& o) {
@@ -350,6 +378,7 @@ void World::FreeGraveyard() {
 }
 
 void World::UnloadSceneObjects() {
+    Scope scope(*this);
     for (size_t i = roots_.size(); i-- > 0;) {
         if (i >= roots_.size()) continue;
         SceneObject* r = roots_[i];
@@ -367,6 +396,7 @@ void World::CommitBatch() {
     std::vector<Component*> comps;
     comps.swap(batchComponents_);
     // Objects were made parents first, and components in tree order; wake in that order.
+    Scope scope(*this);
     std::vector<Ref<Component>> refs(comps.begin(), comps.end());
     for (auto& r : refs) {
         Component* c = r.get();
@@ -420,12 +450,23 @@ void World::AddSystem(WorldSystem* s) {
     if (s->world_) s->world_->RemoveSystem(s);
     s->world_ = this;
     systems_.push_back(s);
+    WorldSystem*& slot = found_[static_cast<size_t>(s->key_)];
+    if (s->key_ != 0 && !slot) slot = s;
 }
 
 void World::RemoveSystem(WorldSystem* s) {
     if (!s || s->world_ != this) return;
     std::erase(systems_, s);
     s->world_ = nullptr;
+    WorldSystem*& slot = found_[static_cast<size_t>(s->key_)];
+    if (s->key_ == 0 || slot != s) return;
+    // Another system of the same kind, added later, is found from now on.
+    slot = nullptr;
+    for (WorldSystem* other : systems_)
+        if (other->key_ == s->key_) {
+            slot = other;
+            break;
+        }
 }
 
 int World::NameToLayer(std::string_view name) const {
@@ -453,6 +494,7 @@ void World::TraceEvent(std::string_view type, const nlohmann::json& fields) {
 //      are activated)
 // Drawing (8) is the program's, after Frame returns.
 void World::Frame(float realDt) {
+    Scope scope(*this);
     TimeState& t = time_;
     t.frameCount++;
     routines_.SetFrame(t.frameCount);

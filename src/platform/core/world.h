@@ -2,8 +2,13 @@
 // The world: every scene object and component of a run, frame timing, the shared random
 // generator, routines, delayed calls, the trace, and the frame loop that calls them all.
 //
-// One world is current at a time (the one most recently made that still exists); the static
-// helpers (Time::, Random::, Log::) and singletons read it. No threads.
+// Systems (physics, tweens, scenes, services, render settings…) belong to one world and are
+// found through it: `world.Get<PhysicsWorld>()`.
+//
+// The current world is the one whose frame, scene load or lifecycle call (a component added,
+// enabled, activated or destroyed) is running; outside of those, the one most recently made
+// that still exists. The static helpers (Time::, Random::, Log::, Physics::, Input::) read it,
+// so two worlds stepped one after the other each see their own. No threads.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,7 +29,9 @@
 #include "platform/core/trace.h"
 
 /// An engine service stepped by the frame loop at fixed points (physics, tweens, the virtual
-/// camera, scene loading). Systems are called in the order they were added.
+/// camera, scene loading), or a service the world's objects reach (the settings store, the
+/// adverts). Systems are called in the order they were added. A system that objects look up
+/// derives from FindableSystem (below) and is found with `world.Get<T>()`.
 ///
 /// A system is in at most one world. Either may go first: a system destroyed before its world
 /// leaves it; a world destroyed first frees its objects while its systems still run (so that
@@ -59,8 +67,34 @@ public:
 
 private:
     friend class World;
+    template <class K>
+    friend class FindableSystem;
     World* world_ = nullptr;
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
+    int key_ = 0;  // slot of the systems found as one kind, 0 for none
+};
+
+namespace world_detail {
+/// Kinds of findable systems a program may have.
+inline constexpr int kMaxSystemKinds = 32;
+/// Numbers the next kind (1, 2, …).
+int NewSystemKind();
+/// The slot of the systems found as K, numbered once before main: reading it is one load.
+template <class K>
+inline const int kSystemKind = NewSystemKind();
+}  // namespace world_detail
+
+/// Base of a system that `world.Get<K>()` finds: K derives from FindableSystem<K>. When K is an
+/// interface (AdService), every kind of it is found as K.
+///
+///   class Tweens final : public FindableSystem<Tweens> { … };
+///   world.AddSystem(&tweens);
+///   if (Tweens* t = world.Get<Tweens>()) …
+template <class K>
+class FindableSystem : public WorldSystem {
+private:
+    friend K;  // only K may be found as K
+    FindableSystem() { key_ = world_detail::kSystemKind<K>; }
 };
 
 struct WorldConfig {
@@ -80,8 +114,23 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    /// The current world (see the top of this file); Current() asserts that one exists.
     static World& Current();
     static World* CurrentOrNull();
+
+    /// Makes a world the current one for the life of the guard (guards nest). The world's own
+    /// frame, loads and lifecycle calls hold one; so does code that calls into a world's objects
+    /// from outside them.
+    class Scope {
+    public:
+        explicit Scope(World& w);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* previous_;
+    };
 
     // ---- objects ---------------------------------------------------------------------------
     /// Makes a new active object at the root of the current scene (or under `parent`, keeping
@@ -137,9 +186,15 @@ public:
     void AddSystem(WorldSystem* s);
     void RemoveSystem(WorldSystem* s);
     const std::vector<WorldSystem*>& systems() const { return systems_; }
-    /// The first system of type T, or null.
-    template <class T>
-    T* FindSystem() const;
+    /// The system of kind K in this world (the first added, when there are several), or null.
+    /// One read, cheap enough for every frame. The pointer is good while that system is in
+    /// this world: it is not found once it is removed or destroyed. What keeps it beyond one
+    /// call holds a `Ref<K>`.
+    template <class K>
+    K* Get() const {
+        static_assert(std::is_base_of_v<FindableSystem<K>, K>, "Get<K> finds systems deriving from FindableSystem<K>");
+        return static_cast<K*>(found_[static_cast<size_t>(world_detail::kSystemKind<K>)]);
+    }
 
     struct TimeState {
         float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
@@ -210,6 +265,7 @@ private:
     Trace trace_;
     std::array<std::string, 32> layerNames_;
     std::vector<WorldSystem*> systems_;
+    std::array<WorldSystem*, world_detail::kMaxSystemKinds> found_{};  // by kind
 
     std::vector<SceneObject*> roots_;
     std::array<std::vector<Component*>, 3> lists_;  // FixedUpdate, Update, LateUpdate
@@ -233,13 +289,6 @@ template <class T>
 T* World::FindFirst() const {
     for (SceneObject* r : roots_)
         if (T* t = r->GetComponentInChildren<T>(false)) return t;
-    return nullptr;
-}
-
-template <class T>
-T* World::FindSystem() const {
-    for (WorldSystem* s : systems_)
-        if (auto* t = dynamic_cast<T*>(s)) return t;
     return nullptr;
 }
 

@@ -1,15 +1,20 @@
 #include "platform/input/input.h"
 
+#include "platform/core/world.h"
+#include "platform/input/input_system.h"
+
 namespace {
 InputState& IdleState() {
     static InputState idle;
     return idle;
 }
-InputState* g_bound = nullptr;
 }  // namespace
 
-void Input::Bind(InputState* state) { g_bound = state; }
-InputState& Input::state() { return g_bound ? *g_bound : IdleState(); }
+InputState& Input::state() {
+    World* w = World::CurrentOrNull();
+    InputSystem* input = w ? w->Get<InputSystem>() : nullptr;
+    return input ? input->state() : IdleState();
+}
 
 bool Input::GetMouseButton(int button) { return button == 0 && state().pointerHeld(); }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && state().pointerDown(); }

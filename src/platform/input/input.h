@@ -1,8 +1,7 @@
 #pragma once
 // What game code reads of the input: the primary pointer as "mouse button 0" (the left mouse
-// button or the first finger), keys, and the screen size. Reads the InputState bound by the
-// program (an InputSystem binds its own); before any binding, an idle pointer on a
-// 1080 x 1920 screen.
+// button or the first finger), keys, and the screen size. Reads the state of the current
+// world's InputSystem (see world.h); without one, an idle pointer on a 1080 x 1920 screen.
 
 #include "anim/base/vec.h"
 #include "platform/input/input_state.h"
@@ -22,8 +21,7 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
 
-    /// The state read by the calls above (null: back to the idle default). Not owned.
-    static void Bind(InputState* state);
+    /// The state read by the calls above.
     static InputState& state();
 };
 

@@ -22,12 +22,6 @@ void InputReplay::Poll(InputState& state) {
     state.Apply(idle);
 }
 
-InputSystem::InputSystem() { Input::Bind(&state_); }
-
-InputSystem::~InputSystem() {
-    if (&Input::state() == &state_) Input::Bind(nullptr);
-}
-
 void InputSystem::BeginFrame() {
     state_.NewFrame();
     if (source_) source_->Poll(state_);

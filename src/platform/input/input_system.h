@@ -43,11 +43,9 @@ private:
     size_t next_ = 0;
 };
 
-class InputSystem final : public WorldSystem {
+class InputSystem final : public FindableSystem<InputSystem> {
 public:
-    /// Binds its state to the Input facade for as long as it lives.
-    InputSystem();
-    ~InputSystem() override;
+    InputSystem() = default;
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/input/input.h"
+#include "platform/input/input_system.h"
 
 namespace {
 constexpr const char* kKind = "boardbrawl-input";
@@ -48,8 +48,9 @@ void PointerRecorder::Record(const InputState& state, float dt) {
 }
 
 void PointerRecorder::BeginFrame() {
-    World* w = World::CurrentOrNull();
-    Record(Input::state(), w ? w->time().unscaledDeltaTime : 0.0f);
+    World* w = world();
+    InputSystem* input = w ? w->Get<InputSystem>() : nullptr;
+    if (input) Record(input->state(), w->time().unscaledDeltaTime);
 }
 
 void PointerRecorder::Close() {

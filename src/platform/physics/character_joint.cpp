@@ -10,7 +10,7 @@ CharacterJoint::~CharacterJoint() {
 }
 
 void CharacterJoint::OnEnable() {
-    if (PhysicsWorld* p = PhysicsWorld::Of(world())) p->Attach(*this);
+    if (PhysicsWorld* p = world().Get<PhysicsWorld>()) p->Attach(*this);
 }
 
 void CharacterJoint::OnDisable() {

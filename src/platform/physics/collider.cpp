@@ -13,7 +13,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* p = PhysicsWorld::Of(world())) p->Attach(*this);
+    if (PhysicsWorld* p = world().Get<PhysicsWorld>()) p->Attach(*this);
 }
 
 void Collider::OnDisable() {

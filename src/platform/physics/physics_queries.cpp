@@ -114,6 +114,14 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
 
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 
+namespace {
+// The physics of the current world, or null.
+PhysicsWorld* CurrentPhysics() {
+    World* w = World::CurrentOrNull();
+    return w ? w->Get<PhysicsWorld>() : nullptr;
+}
+}  // namespace
+
 namespace Physics {
 std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, QueryTriggers triggers) {
     std::vector<Collider*> out;
@@ -123,7 +131,7 @@ std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, uint32_t layerMa
 
 int OverlapSphereNonAlloc(Vec3 centre, float radius, std::vector<Collider*>& out, uint32_t layerMask,
                           QueryTriggers triggers) {
-    PhysicsWorld* p = PhysicsWorld::Current();
+    PhysicsWorld* p = CurrentPhysics();
     if (!p) {
         out.clear();
         return 0;
@@ -133,25 +141,25 @@ int OverlapSphereNonAlloc(Vec3 centre, float radius, std::vector<Collider*>& out
 
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
              QueryTriggers triggers) {
-    PhysicsWorld* p = PhysicsWorld::Current();
+    PhysicsWorld* p = CurrentPhysics();
     return p && p->Raycast(origin, direction, maxDistance, layerMask, triggers, hit);
 }
 
 bool GetIgnoreLayerCollision(int a, int b) {
-    PhysicsWorld* p = PhysicsWorld::Current();
+    PhysicsWorld* p = CurrentPhysics();
     return p ? !p->LayersCollide(a, b) : false;
 }
 
 void IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (PhysicsWorld* p = PhysicsWorld::Current()) p->SetLayersCollide(a, b, !ignore);
+    if (PhysicsWorld* p = CurrentPhysics()) p->SetLayersCollide(a, b, !ignore);
 }
 
 Vec3 gravity() {
-    PhysicsWorld* p = PhysicsWorld::Current();
+    PhysicsWorld* p = CurrentPhysics();
     return p ? p->gravity() : Vec3{0, -9.81f, 0};
 }
 
 void SetGravity(Vec3 g) {
-    if (PhysicsWorld* p = PhysicsWorld::Current()) p->SetGravity(g);
+    if (PhysicsWorld* p = CurrentPhysics()) p->SetGravity(g);
 }
 }  // namespace Physics

@@ -248,13 +248,6 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& j : impl_->joints) j->joint->rec_ = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Of(const World& world) { return world.FindSystem<PhysicsWorld>(); }
-
-PhysicsWorld* PhysicsWorld::Current() {
-    World* w = World::CurrentOrNull();
-    return w ? Of(*w) : nullptr;
-}
-
 Vec3 PhysicsWorld::gravity() const { return physics_detail::FromBt(impl_->dynamics->getGravity()); }
 
 void PhysicsWorld::SetGravity(Vec3 g) {

@@ -36,7 +36,7 @@ namespace physics_detail {
 struct Impl;
 }
 
-class PhysicsWorld final : public WorldSystem {
+class PhysicsWorld final : public FindableSystem<PhysicsWorld> {
 public:
     /// Makes the physics of `world` and adds it to the world's systems. Bodies and colliders
     /// already in the world join it. The world and the physics may go in either order: bodies
@@ -45,11 +45,6 @@ public:
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-
-    /// The physics of a world, or null.
-    static PhysicsWorld* Of(const World& world);
-    /// The physics of the current world, or null.
-    static PhysicsWorld* Current();
 
     /// Gravity in m/s².
     Vec3 gravity() const;

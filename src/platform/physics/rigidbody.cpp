@@ -15,7 +15,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* p = PhysicsWorld::Of(world())) p->Attach(*this);
+    if (PhysicsWorld* p = world().Get<PhysicsWorld>()) p->Attach(*this);
 }
 
 void Rigidbody::OnDisable() {

@@ -3,7 +3,12 @@
 #include "platform/core/log.h"
 
 Sequence Sequence::Create() {
-    Tweens* sys = Tweens::Current();
+    World* world = World::CurrentOrNull();
+    return world ? Create(*world) : Sequence{};
+}
+
+Sequence Sequence::Create(World& world) {
+    Tweens* sys = world.Get<Tweens>();
     if (!sys) {
         Log::Warning("Sequence: the current world has no tween system; the sequence does nothing");
         return {};

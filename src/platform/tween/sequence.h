@@ -1,7 +1,7 @@
 #pragma once
 // Sequences: tweens and callbacks laid out on one timeline and played as one tween.
 //
-//   Sequence s = Sequence::Create();
+//   Sequence s = Sequence::Create(world());
 //   s.AppendCallback([=] { noise->noiseAmplitudeGain = 2; })
 //       .AppendInterval(0.3f)
 //       .AppendCallback([=] { noise->noiseAmplitudeGain = 0; })
@@ -23,7 +23,9 @@ class Sequence : public Tween {
 public:
     /// An empty handle (reads as dead).
     Sequence() = default;
-    /// A new empty sequence on the current world's tween system.
+    /// A new empty sequence on the tween system of `world` (an empty handle when it has none).
+    static Sequence Create(World& world);
+    /// The same on the current world (see world.h).
     static Sequence Create();
 
     /// Adds a new tween at the end of the timeline.

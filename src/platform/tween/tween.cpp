@@ -9,10 +9,20 @@ using namespace tween_detail;
 
 Tween::Tween(Tweens* sys, uint32_t slot) : sys_(sys), slot_(slot), gen_(sys->GenerationOf(slot)) {}
 
+namespace {
+// The world a tween's target lives in; the current one for other targets and none.
+World* WorldOf(Object* target) {
+    if (auto* so = dynamic_cast<SceneObject*>(target)) return &so->world();
+    if (auto* comp = dynamic_cast<Component*>(target)) return &comp->world();
+    return World::CurrentOrNull();
+}
+}  // namespace
+
 Tween Tween::Make(std::unique_ptr<TweenPlugin> plugin, float duration, Object* target) {
-    Tweens* sys = Tweens::Current();
+    World* world = WorldOf(target);
+    Tweens* sys = world ? world->Get<Tweens>() : nullptr;
     if (!sys) {
-        Log::Warning("Tween: the current world has no tween system; the tween does nothing");
+        Log::Warning("Tween: the target's world has no tween system; the tween does nothing");
         return {};
     }
     Tween t(sys, sys->Make(std::move(plugin), duration));

@@ -107,7 +107,8 @@ protected:
         Tweens* sys = sys_.get();
         return sys ? sys->Find(slot_, gen_) : nullptr;
     }
-    /// A new tween on the current world's tween system (an empty handle when there is none).
+    /// A new tween on the tween system of the target's world, or of the current world without
+    /// a target (an empty handle when there is none).
     static Tween Make(std::unique_ptr<TweenPlugin> plugin, float duration, Object* target);
 
     friend class Sequence;

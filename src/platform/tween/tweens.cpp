@@ -14,13 +14,6 @@ namespace {
 constexpr float kEps = 1e-5f;
 }  // namespace
 
-Tweens* Tweens::Of(World& world) { return world.FindSystem<Tweens>(); }
-
-Tweens* Tweens::Current() {
-    World* w = World::CurrentOrNull();
-    return w ? Of(*w) : nullptr;
-}
-
 // ---- making and finding ------------------------------------------------------------------------
 
 uint32_t Tweens::Make(std::unique_ptr<TweenPlugin> plugin, float duration) {

@@ -2,8 +2,9 @@
 // The tween system: owns every tween of a world and advances them once per frame, after the
 // routines and delayed calls, with the frame's scaled time (a time scale of 0 freezes them).
 //
-// Add one to the world (`world.AddSystem(&tweens)`). The `Tween` and `Sequence` handles find it
-// through the current world and read as dead once it is gone. Tweens live in
+// Add one to the world (`world.AddSystem(&tweens)`). A new tween is made in the tween system of
+// its target's world (or of the current world, without a target); `Tween` and `Sequence`
+// handles read as dead once that system is gone. Tweens live in
 // stable, reused slots: once tweens run, advancing them allocates nothing.
 //
 // A tween reads its start value on its first update (after its delay), not when it is made.
@@ -73,17 +74,12 @@ struct TweenCore {
 
 }  // namespace tween_detail
 
-class Tweens final : public WorldSystem {
+class Tweens final : public FindableSystem<Tweens> {
 public:
     Tweens() = default;
     ~Tweens() override = default;
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;
-
-    /// The tween system added to `world`, or null.
-    static Tweens* Of(World& world);
-    /// The tween system of the current world, or null.
-    static Tweens* Current();
 
     void FrameUpdate(float dt) override;
 

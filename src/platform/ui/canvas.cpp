@@ -23,13 +23,13 @@ void Canvas::Awake() {
     rect_->drivenBy_ = this;
     rect_->pivot = {0.5f, 0.5f};
     rect_->placed_ = true;
-    if (UiSystem* ui = UiSystem::Find(world())) screenSize_ = ui->screenSize();
+    if (UiSystem* ui = world().Get<UiSystem>()) screenSize_ = ui->screenSize();
     Apply();
 }
 
 void Canvas::OnEnable() {
     // Looked up each time rather than kept: the system may go before this canvas does.
-    if (UiSystem* ui = UiSystem::Find(world())) {
+    if (UiSystem* ui = world().Get<UiSystem>()) {
         screenSize_ = ui->screenSize();
         ui->AddCanvas(*this);
     }
@@ -37,7 +37,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
-    if (UiSystem* ui = UiSystem::Find(world())) ui->RemoveCanvas(*this);
+    if (UiSystem* ui = world().Get<UiSystem>()) ui->RemoveCanvas(*this);
 }
 
 void Canvas::SetScreenSize(Vec2 pixels) {

@@ -9,8 +9,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_mesh_builder.h"
 
-UiSystem* UiSystem::Find(World& world) { return world.FindSystem<UiSystem>(); }
-
 void UiSystem::SetScreenSize(Vec2 pixels) {
     if (pixels.x <= 0 || pixels.y <= 0) return;
     screenSize_ = pixels;

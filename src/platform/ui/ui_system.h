@@ -34,14 +34,11 @@ struct UiPointer {
     Vec2 position;          ///< screen pixels from the bottom left
 };
 
-class UiSystem final : public WorldSystem {
+class UiSystem final : public FindableSystem<UiSystem> {
 public:
     UiSystem() = default;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
-
-    /// The UI system added to a world, or null.
-    static UiSystem* Find(World& world);
 
     /// Window size in pixels; every canvas is laid out again at once.
     void SetScreenSize(Vec2 pixels);

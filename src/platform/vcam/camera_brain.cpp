@@ -7,7 +7,7 @@
 #include "platform/core/type_registry.h"
 
 void CameraBrain::OnEnable() {
-    system_ = VcamSystem::Of(world());
+    system_ = world().Get<VcamSystem>();
     if (system_) system_->Add(*this);
     else Log::Warningf("CameraBrain on \"{}\": the world has no VcamSystem; the camera will not move", name());
 }

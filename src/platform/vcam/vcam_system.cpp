@@ -5,8 +5,6 @@
 #include "platform/vcam/camera_brain.h"
 #include "platform/vcam/virtual_camera.h"
 
-VcamSystem* VcamSystem::Of(World& world) { return world.FindSystem<VcamSystem>(); }
-
 void VcamSystem::LateFrame() {
     // By index: a brain's update may not enable or disable components, but stay safe if it does.
     for (size_t i = 0; i < brains_.size(); ++i) {

@@ -13,14 +13,11 @@
 class VirtualCamera;
 class CameraBrain;
 
-class VcamSystem final : public WorldSystem {
+class VcamSystem final : public FindableSystem<VcamSystem> {
 public:
     VcamSystem() = default;
     VcamSystem(const VcamSystem&) = delete;
     VcamSystem& operator=(const VcamSystem&) = delete;
-
-    /// The virtual camera system added to `world`, or null.
-    static VcamSystem* Of(World& world);
 
     void LateFrame() override;
 

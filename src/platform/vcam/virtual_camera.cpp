@@ -16,7 +16,7 @@ float DampShare(float dampTime, float dt) { return dampTime > 0 ? 1 - std::exp(-
 }  // namespace
 
 void VirtualCamera::OnEnable() {
-    system_ = VcamSystem::Of(world());
+    system_ = world().Get<VcamSystem>();
     if (system_) enableOrder_ = system_->Add(*this);
     hasState_ = false;
 }
