@@ -32,7 +32,6 @@
 #include "platform/input/pointer_recording.h"
 #include "platform/services/instant_ad_service.h"
 #include "platform/services/null_haptics.h"
-#include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 
 #include "alloc_counter.h"
@@ -63,16 +62,8 @@ struct Run {
     std::unique_ptr<GameRun> game;
 
     explicit Run(const GameRunConfig& config) {
-        Services::store = store.get();
-        Services::ads = &ads;
-        Services::haptics = &haptics;
         game = std::make_unique<GameRun>(config);
-    }
-    ~Run() {
-        game.reset();
-        Services::store = nullptr;
-        Services::ads = nullptr;
-        Services::haptics = nullptr;
+        game->UseServices(store.get(), &ads, &haptics);
     }
     bool StartLevelOne(std::string& error) {
         if (!game->Start(0, error)) return false;

@@ -41,7 +41,6 @@
 #include "platform/services/ad_service_factory.h"
 #include "platform/services/analytics_log.h"
 #include "platform/services/null_haptics.h"
-#include "platform/services/services.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui_components.h"
@@ -157,8 +156,8 @@ int App::CheckAssetsAndExit() {
 
 namespace {
 
-/// The run's platform services (settings store, adverts, haptics), where game code finds them
-/// from the first Awake until this goes, after the run.
+/// The run's platform services (settings store, adverts, haptics), made before the run and added
+/// to its world, where game code finds them from the first Awake.
 class RunServices {
 public:
     RunServices(const Options& o, bool headless) {
@@ -175,14 +174,6 @@ public:
             Log::Warningf("the \"{}\" advert service is not available here; using \"instant\"", kind);
             ads_ = MakeAdService("instant", dataDir);
         }
-        Services::store = store_.get();
-        Services::ads = ads_.get();
-        Services::haptics = &haptics_;
-    }
-    ~RunServices() {
-        Services::store = nullptr;
-        Services::ads = nullptr;
-        Services::haptics = nullptr;
     }
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;
@@ -203,6 +194,8 @@ public:
         AdService& ads_;
     };
     AdService& ads() { return *ads_; }
+    /// Adds the services to the run's world.
+    void Serve(GameRun& run) { run.UseServices(store_.get(), ads_.get(), &haptics_); }
 
 private:
     std::unique_ptr<SettingsStore> store_;
@@ -303,6 +296,7 @@ int App::Run() {
     if (!o.replay.empty() && !OpenReplay(o.replay, replayer)) return 1;
 
     GameRun run(MakeRunConfig(o, replayer));
+    services.Serve(run);
     RunServices::CallTrace tracing(services.ads(), run.world());
     if (replayer.loaded()) run.input().SetSource(&replayer);
     else if (!headless) run.input().SetSource(&window.input());

@@ -6,6 +6,9 @@
 #include "platform/input/pointer_recording.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/material_library.h"
+#include "platform/services/ad_service.h"
+#include "platform/services/haptics.h"
+#include "platform/store/settings_store.h"
 
 bool LoadProjectData(const std::string& root, PhysicsSettings& physics, std::vector<std::string>& errors) {
     size_t before = errors.size();
@@ -70,6 +73,11 @@ GameRun::GameRun(const GameRunConfig& config)
 // The world is the last member, so it goes first: its objects are destroyed while every system
 // still runs, then the systems go.
 GameRun::~GameRun() = default;
+
+void GameRun::UseServices(SettingsStore* store, AdService* ads, Haptics* haptics) {
+    for (WorldSystem* s : std::initializer_list<WorldSystem*>{store, ads, haptics})
+        if (s) world_->AddSystem(s);
+}
 
 bool GameRun::Finish(std::string& error) {
     if (!recorder_) return true;

@@ -4,10 +4,12 @@
 // (shared materials, layers), and the trace. The program runs one; tests and benchmarks make
 // their own to play real scenes headless with scripted input.
 //
-// The run's services (settings store, adverts, haptics) are the caller's, through Services::.
+// The run's services (settings store, adverts, haptics) are the caller's; UseServices adds them
+// to the run's world, where its objects find them.
 //
 //   RegisterAllTypes();
 //   GameRun run({.seed = 1});
+//   run.UseServices(store.get(), &ads, &haptics);
 //   if (!run.Start(0, error)) ...
 //   run.input().SetSource(&queue);   // scripted pointer
 //   for (...) run.Frame(1.0f / 60);
@@ -24,9 +26,12 @@
 #include "platform/ui/ui_system.h"
 #include "platform/vcam/vcam_system.h"
 
+class AdService;
+class Haptics;
 class PhysicsWorld;
 class PointerRecorder;
 class SceneManager;
+class SettingsStore;
 
 struct GameRunConfig {
     uint64_t seed = 1;
@@ -56,6 +61,12 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
+    /// Adds the run's services to its world, before Start: the objects reach them from their
+    /// first Awake. They may go before or after the run. Any may be null (a tool or a test that
+    /// needs none): the game then goes on without it — an advert's callback runs at once as if
+    /// none could be shown, stored values read as their defaults and are not kept, a vibration
+    /// does nothing.
+    void UseServices(SettingsStore* store, AdService* ads, Haptics* haptics);
     /// Loads the scene with that build index now. False with `error` when it cannot.
     bool Start(int buildIndex, std::string& error);
     /// One frame of `dt` real seconds.

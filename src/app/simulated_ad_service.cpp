@@ -54,7 +54,12 @@ void SimulatedAdvert::Finish(bool watched) {
 
 SimulatedAdvert* SimulatedAdService::Show(const char* title, float seconds, bool rewarded,
                                           std::function<void(bool)> onClosed) {
-    World& w = World::Current();
+    if (!world()) {
+        // Outside a world nothing can show: the advert closes at once, unwatched.
+        onClosed(false);
+        return nullptr;
+    }
+    World& w = *world();
     SceneObject* root = w.CreateObject("SimulatedAdvert");
     w.DontDestroyOnLoad(root);
     Canvas* canvas = root->AddComponent<Canvas>();

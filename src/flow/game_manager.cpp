@@ -9,7 +9,6 @@
 #include "platform/core/world.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/haptics.h"
-#include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "ui/ui_manager.h"
 
@@ -61,7 +60,7 @@ void GameManager::LevelComplete() {
         // The advert may close after this manager is gone (the run ends).
         if (self) self->StartRoutine(self->LevelCompleteWithDelay());
     };
-    if (Services::ads) Services::ads->ShowInterstitial(afterAdvert, -1, false);
+    if (AdService* ads = world().Get<AdService>()) ads->ShowInterstitial(afterAdvert, -1, false);
     else afterAdvert();
 }
 
@@ -91,11 +90,14 @@ void GameManager::ReInitializeOnNewLevel() {
     if (UIManager* ui = UIManager::Instance.get()) ui->SetNewLevelUI();
 }
 
-int GameManager::GetCoins() const { return Services::store ? Services::store->GetInt(StoreKey::kCoins, 0) : 0; }
+int GameManager::GetCoins() const {
+    SettingsStore* store = world().Get<SettingsStore>();
+    return store ? store->GetInt(StoreKey::kCoins, 0) : 0;
+}
 
 void GameManager::IncrementCoins() {
     const int coins = GetCoins() + 1;
-    if (Services::store) Services::store->SetInt(StoreKey::kCoins, coins);
+    if (SettingsStore* store = world().Get<SettingsStore>()) store->SetInt(StoreKey::kCoins, coins);
     world().TraceEvent("coins", {{"coins", coins}, {"change", 1}, {"levelCoins", levelCoins + 1}});
     OnCoinsChanged.Raise();
     ++levelCoins;
@@ -103,7 +105,7 @@ void GameManager::IncrementCoins() {
 
 void GameManager::AddCoins(int valueToAdd) {
     const int coins = GetCoins() + valueToAdd;
-    if (Services::store) Services::store->SetInt(StoreKey::kCoins, coins);
+    if (SettingsStore* store = world().Get<SettingsStore>()) store->SetInt(StoreKey::kCoins, coins);
     world().TraceEvent("coins", {{"coins", coins}, {"change", valueToAdd}, {"levelCoins", levelCoins}});
     OnCoinsChanged.Raise();
 }
@@ -123,10 +125,12 @@ std::string GameManager::GetSupportPhrase() {
 
 void GameManager::Vibrate(float intensity, float sharpness) {
     world().TraceEvent("vibrate", {{"intensity", intensity}, {"sharpness", sharpness}});
-    if (!Services::haptics || !canVibrate) return;
+    Haptics* haptics = world().Get<Haptics>();
+    if (!haptics || !canVibrate) return;
     // "vibrations": 0 (or absent) means on.
-    if (Services::store && Services::store->GetInt(StoreKey::kVibrations, 0) != 0) return;
-    Services::haptics->Vibrate(intensity, sharpness);
+    SettingsStore* store = world().Get<SettingsStore>();
+    if (store && store->GetInt(StoreKey::kVibrations, 0) != 0) return;
+    haptics->Vibrate(intensity, sharpness);
     StartRoutine(VibrateCooldown());
 }
 

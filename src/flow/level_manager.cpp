@@ -17,7 +17,6 @@
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 #include "platform/services/ad_service.h"
-#include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "ui/ui_manager.h"
 
@@ -101,7 +100,7 @@ void LevelManager::NewLevelLoaded(Level& level) {
     world().TraceEvent("level_registered", {{"index", indexCurrentLevel}, {"number", CurrentLevelNumber()}});
     NewLevelFinishedLoading.Raise(indexCurrentLevel);
     if (GameManager* gm = GameManager::Instance.get()) gm->ReturnToMainMenu();
-    if (Services::ads) Services::ads->GameStarted(indexCurrentLevel);
+    if (AdService* ads = world().Get<AdService>()) ads->GameStarted(indexCurrentLevel);
 }
 
 void LevelManager::Restart() {
@@ -114,19 +113,19 @@ void LevelManager::Restart() {
     Ref<LevelManager> self = this;
     auto afterAdvert = [self] {
         if (!self) return;
-        if (Services::ads) Services::ads->GameFinished(false, 0);
+        if (AdService* ads = self->world().Get<AdService>()) ads->GameFinished(false, 0);
         if (UIManager* ui = UIManager::Instance.get()) ui->FadeIn();
         self->LoadLevel();
     };
-    if (Services::ads) Services::ads->ShowInterstitial(afterAdvert, -1, false);
+    if (AdService* ads = world().Get<AdService>()) ads->ShowInterstitial(afterAdvert, -1, false);
     else afterAdvert();
 }
 
 void LevelManager::NextLevel() {
-    if (Services::ads) Services::ads->GameFinished(true, 0);
+    if (AdService* ads = world().Get<AdService>()) ads->GameFinished(true, 0);
     lastLevelIndexes.clear();
     ++indexCurrentLevel;
-    if (Services::store) Services::store->SetInt(StoreKey::kCurrentLevel, indexCurrentLevel);
+    if (SettingsStore* store = world().Get<SettingsStore>()) store->SetInt(StoreKey::kCurrentLevel, indexCurrentLevel);
     world().TraceEvent("next_level", {{"index", indexCurrentLevel}});
     LoadLevel();
 }

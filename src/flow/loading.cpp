@@ -8,7 +8,6 @@
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
-#include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui_image.h"
 #include "ui/ui_manager.h"
@@ -17,8 +16,8 @@ void Loading::Start() {
     world().DontDestroyOnLoad(&object());
     SceneManager* scenes = world().Get<SceneManager>();
     numberOfLevels = scenes ? scenes->sceneCountInBuildSettings() - 1 : 0;
-    indexCurrentLevel = Services::store ? Services::store->GetInt(StoreKey::kCurrentLevel, BuildIndex::kFirstLevel)
-                                        : BuildIndex::kFirstLevel;
+    SettingsStore* store = world().Get<SettingsStore>();
+    indexCurrentLevel = store ? store->GetInt(StoreKey::kCurrentLevel, BuildIndex::kFirstLevel) : BuildIndex::kFirstLevel;
     if (shouldStartOnSpecificLevel) indexCurrentLevel = startOnSpecificLevel;
     if (LoadingHook* hook = world().Get<LoadingHook>(); hook && hook->startingLevel)
         indexCurrentLevel = hook->startingLevel(indexCurrentLevel);

@@ -21,6 +21,7 @@ struct SimulatedAdTest : ::testing::Test {
     SimulatedAdTest() {
         RegisterUiComponents();
         world.AddSystem(&ui);
+        world.AddSystem(&ads);  // the adverts show in the world the service is in
         Log::SetEcho(false);
     }
     ~SimulatedAdTest() override { Log::SetEcho(true); }
@@ -65,6 +66,19 @@ TEST_F(SimulatedAdTest, RewardedEarnsOnlyWhenWatchedToTheEnd) {
     Seconds(5.1f);
     ASSERT_TRUE(earned.has_value());
     EXPECT_TRUE(*earned);
+}
+
+TEST(SimulatedAds, OutsideAWorldAnAdvertClosesAtOnceUnwatched) {
+    SimulatedAdService ads;
+    int calls = 0;
+    bool earned = true;
+    ads.ShowRewardedVideo([&](bool e) {
+        ++calls;
+        earned = e;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(earned);
+    EXPECT_EQ(ads.showing(), nullptr);
 }
 
 }  // namespace

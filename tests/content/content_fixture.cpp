@@ -10,7 +10,6 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/render/material_library.h"
-#include "platform/services/services.h"
 
 std::vector<std::string> RegisterContentTypes() {
     static std::vector<std::string> problems = [] {
@@ -96,15 +95,12 @@ LevelMaterial ReadLevelMaterial() {
 ContentFixture::ContentFixture() {
     for (const std::string& p : RegisterContentTypes()) ADD_FAILURE() << p;
     EXPECT_TRUE(UseProjectLayers(world)) << "assets/physics.json does not load";
-    Services::store = store.get();
-    Services::ads = &ads;
+    world.AddSystem(store.get());
+    world.AddSystem(&ads);
     Log::SetEcho(false);
 }
 
-ContentFixture::~ContentFixture() {
-    Services::store = nullptr;
-    Services::ads = nullptr;
-}
+ContentFixture::~ContentFixture() {}
 
 SceneObject* ContentFixture::Spawn(const std::string& name, Vec3 position) {
     std::string error;

@@ -19,7 +19,6 @@
 #include "platform/input/pointer_recording.h"
 #include "platform/services/instant_ad_service.h"
 #include "platform/services/null_haptics.h"
-#include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "support/test_dir.h"
 
@@ -43,13 +42,11 @@ protected:
     void Begin() {
         Log::SetEcho(false);
         RegisterAllTypes();
-        Services::store = store.get();
-        Services::ads = &ads;
-        Services::haptics = &haptics;
         GameRunConfig config;
         config.assets = CONTENT_ASSETS_DIR;
         config.record = record;
         game = std::make_unique<GameRun>(config);
+        game->UseServices(store.get(), &ads, &haptics);
         std::string error;
         ASSERT_TRUE(game->Start(0, error)) << error;
         if (replay) game->input().SetSource(replay);
@@ -63,9 +60,6 @@ protected:
     void TearDown() override { End(); }
     void End() {
         game.reset();
-        Services::store = nullptr;
-        Services::ads = nullptr;
-        Services::haptics = nullptr;
         Log::SetEcho(true);
     }
     void Frames(int n) {

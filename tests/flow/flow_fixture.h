@@ -36,7 +36,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_components.h"
 #include "platform/services/instant_ad_service.h"
-#include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui_components.h"
@@ -79,8 +78,8 @@ protected:
         scenes = std::make_unique<SceneManager>(world, assets);
         world.AddSystem(&tweens);
         world.AddSystem(scenes.get());
-        Services::store = store.get();
-        Services::ads = &ads;
+        world.AddSystem(store.get());
+        world.AddSystem(&ads);
         Log::SetEcho(false);
         Log::SetSink([this](Log::Level level, std::string_view m) {
             if (level == Log::Level::Warning) warnings.emplace_back(m);
@@ -91,8 +90,6 @@ protected:
         world.trace().Close();
         Log::SetSink(nullptr);
         Log::SetEcho(true);
-        Services::store = nullptr;
-        Services::ads = nullptr;
     }
 
     // ---- time ----------------------------------------------------------------------------

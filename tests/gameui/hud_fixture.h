@@ -17,7 +17,6 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/services/instant_ad_service.h"
-#include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas.h"
@@ -52,8 +51,8 @@ protected:
         world.AddSystem(&ui);
         world.AddSystem(&tweens);
         world.AddSystem(&vcams);
-        Services::store = store.get();
-        Services::ads = &ads;
+        world.AddSystem(store.get());
+        world.AddSystem(&ads);
         Log::SetEcho(false);
         Log::SetSink([this](Log::Level level, std::string_view m) {
             if (level == Log::Level::Warning) warnings.emplace_back(m);
@@ -62,8 +61,6 @@ protected:
     ~HudFixture() override {
         Log::SetSink(nullptr);
         Log::SetEcho(true);
-        Services::store = nullptr;
-        Services::ads = nullptr;
     }
 
     /// Runs frames of kDt until `seconds` more of game time have passed.

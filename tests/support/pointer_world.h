@@ -11,23 +11,18 @@
 #include "platform/input/input_event.h"
 #include "platform/input/input_system.h"
 #include "platform/services/instant_ad_service.h"
-#include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 
 struct PointerWorld {
     static constexpr float kStep = 0.02f;
 
     PointerWorld() {
-        Services::store = store.get();
-        Services::ads = &ads;
+        world.AddSystem(store.get());
+        world.AddSystem(&ads);
         input.SetSource(&pointer);
         world.AddSystem(&input);
     }
-    ~PointerWorld() {
-        DestroyObjects();
-        Services::store = nullptr;
-        Services::ads = nullptr;
-    }
+    ~PointerWorld() { DestroyObjects(); }
     PointerWorld(const PointerWorld&) = delete;
     PointerWorld& operator=(const PointerWorld&) = delete;
 

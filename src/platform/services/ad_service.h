@@ -8,6 +8,9 @@
 // analytics log when one is set, and advert callbacks are made to run at most once. The
 // kinds differ only in the protected Do* operations.
 //
+// A world's objects find the service added to it with `world().Get<AdService>()`, whatever
+// its kind.
+//
 // Main thread only. Advert callbacks run on the main thread too, either inside the Show call
 // (when nothing is shown) or later, while the service still exists.
 
@@ -17,11 +20,12 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/core/world.h"
 #include "platform/services/service_observer.h"
 
 class AnalyticsLog;
 
-class AdService {
+class AdService : public FindableSystem<AdService> {
 public:
     /// Runs once when an interstitial advert has closed, or at once when none could be shown.
     using ClosedCallback = std::function<void()>;

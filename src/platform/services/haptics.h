@@ -5,9 +5,11 @@
 // the kinds differ in DoVibrate. The SDL rumble kind lives with the window, since SDL opens
 // the device; NullHaptics (null_haptics.h) plays nothing.
 
+#include "platform/core/world.h"
 #include "platform/services/service_observer.h"
 
-class Haptics {
+/// Found through the world it is added to: `world().Get<Haptics>()`.
+class Haptics : public FindableSystem<Haptics> {
 public:
     /// The length of a request that does not give one: a short tap.
     static constexpr float kDefaultPulseSeconds = 0.1f;

@@ -13,17 +13,20 @@
 // right after. A write that fails (disk full, file removed) is a warning in the engine log;
 // the previous value stays.
 //
-// Main thread only, like the rest of the game.
+// Main thread only, like the rest of the game. A world's objects find the store added to it
+// with `world().Get<SettingsStore>()`.
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/core/world.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
-class SettingsStore {
+class SettingsStore final : public FindableSystem<SettingsStore> {
 public:
     /// Opens (or creates) `dataDir`/settings.db, creating the folder when missing.
     /// A file that SQLite reaches but cannot use as a store (not a database, corrupt, a table
