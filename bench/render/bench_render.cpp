@@ -17,6 +17,7 @@
 #include "board_scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_components.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/window.h"
@@ -47,10 +48,12 @@ int main(int argc, char** argv) {
     RegisterRenderComponents();
     RegisterUiComponents();
     UiSystem ui;
+    RenderSettings lighting;
     World world;
     world.AddSystem(&ui);
+    world.AddSystem(&lighting);
     ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
-    BoardSceneCounts counts = BuildBoardScene(world, ui);
+    BoardSceneCounts counts = BuildBoardScene(world, ui, lighting);
     SceneRenderer renderer;
     if (!renderer.Init(error)) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());

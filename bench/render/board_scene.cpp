@@ -86,19 +86,19 @@ struct Builder {
 };
 }  // namespace
 
-BoardSceneCounts BuildBoardScene(World& world, UiSystem& ui) {
+BoardSceneCounts BuildBoardScene(World& world, UiSystem& ui, RenderSettings& lighting) {
     Builder b{world, {}};
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = {0.62f, 0.78f, 0.93f, 1};
-    RenderSettings::fogStartDistance = 18;
-    RenderSettings::fogEndDistance = 60;
+    lighting.fog = true;
+    lighting.fogColor = {0.62f, 0.78f, 0.93f, 1};
+    lighting.fogStartDistance = 18;
+    lighting.fogEndDistance = 60;
 
     SceneObject* cam = world.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
     cam->transform.SetPosition({0, 10, -9});
     cam->transform.SetEulerAngles({42, 0, 0});
     Camera* camera = cam->AddComponent<Camera>();
-    camera->backgroundColor = RenderSettings::fogColor;
+    camera->backgroundColor = lighting.fogColor;
     camera->fieldOfView = 55;
     SceneObject* sun = world.CreateObject("Sun");
     sun->transform.SetEulerAngles({55, -30, 0});

@@ -5,11 +5,12 @@
 
 #include "platform/core/world.h"
 
+class RenderSettings;
 class UiSystem;
 
 struct BoardSceneCounts {
     int opaque = 0, blended = 0, hudImages = 0, hudTexts = 0;
 };
 
-/// Fills `world` (with `ui` added to it) and returns what it made.
-BoardSceneCounts BuildBoardScene(World& world, UiSystem& ui);
+/// Fills `world` (with `ui` and `lighting` added to it) and returns what it made.
+BoardSceneCounts BuildBoardScene(World& world, UiSystem& ui, RenderSettings& lighting);

@@ -86,9 +86,10 @@ void RegisterRenderSceneSettings() {
                                                                       : "expected a number");
                                    return ok;
                                },
-                               [name](World&, const Json& v) {
+                               [name](World& world, const Json& v) {
                                    std::string error;
-                                   RenderSettings::Apply(Json{{name, v}}, error);
+                                   if (RenderSettings* lighting = world.Get<RenderSettings>())
+                                       lighting->Apply(Json{{name, v}}, error);
                                }});
     }
 }

@@ -67,6 +67,7 @@ GameRun::GameRun(const GameRunConfig& config)
     world.AddSystem(scenes_.get());
     world.AddSystem(&tweens_);
     world.AddSystem(&vcams_);
+    world.AddSystem(&renderSettings_);
     input_.state().SetScreenSize(config.screenWidth, config.screenHeight);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // One run of the game without its window: the world with every system the frame loop needs
-// (input, UI, physics, scenes, tweens, virtual cameras), the project data the scenes rely on
+// (input, UI, physics, scenes, tweens, virtual cameras, lighting and fog), the project data the scenes rely on
 // (shared materials, layers), and the trace. The program runs one; tests and benchmarks make
 // their own to play real scenes headless with scripted input.
 //
@@ -22,6 +22,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_settings.h"
+#include "platform/render/render_settings.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vcam/vcam_system.h"
@@ -79,6 +80,7 @@ public:
     UiSystem& ui() { return ui_; }
     SceneManager& scenes() { return *scenes_; }
     PhysicsWorld& physics() { return *physics_; }
+    RenderSettings& renderSettings() { return renderSettings_; }
     AssetDatabase& assets() { return assets_; }
 
 private:
@@ -91,6 +93,7 @@ private:
     // The systems are declared before the world so that they outlive it: the world's objects
     // let go of them as they are destroyed.
     InputSystem input_;
+    RenderSettings renderSettings_;
     UiSystem ui_;
     std::unique_ptr<UiInputBridge> bridge_;
     Tweens tweens_;

@@ -139,7 +139,7 @@ void LevelManager::SetRandomColors() {
     }
     if (!fogColors.empty()) {
         const Rgba fog = Pick(fogColors, indexCurrentLevel);
-        RenderSettings::fogColor = fog;
+        if (RenderSettings* lighting = world().Get<RenderSettings>()) lighting->fogColor = fog;
         if (CustomCam* cam = CustomCam::Instance.get()) cam->SetBackgroundColor(fog);
         traced["fog"] = {fog.r, fog.g, fog.b, fog.a};
     }

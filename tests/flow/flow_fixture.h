@@ -35,6 +35,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_components.h"
+#include "platform/render/render_settings.h"
 #include "platform/services/instant_ad_service.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tweens.h"
@@ -53,6 +54,7 @@ protected:
 
     // Systems are declared before the world so that they outlive it.
     Tweens tweens;
+    RenderSettings lighting;
     std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
     InstantAdService ads;
     AssetDatabase assets{FLOW_TEST_DATA};
@@ -78,6 +80,7 @@ protected:
         scenes = std::make_unique<SceneManager>(world, assets);
         world.AddSystem(&tweens);
         world.AddSystem(scenes.get());
+        world.AddSystem(&lighting);
         world.AddSystem(store.get());
         world.AddSystem(&ads);
         Log::SetEcho(false);

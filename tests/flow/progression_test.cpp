@@ -140,7 +140,7 @@ TEST_F(FlowTest, WallAndFogColoursFollowTheLevelIndex) {
         const Rgba& want = lm.wallsColors[static_cast<size_t>(c.wall)];
         EXPECT_TRUE(wall.r == want.r && wall.g == want.g && wall.b == want.b) << "index " << c.index;
         const Rgba& fog = lm.fogColors[static_cast<size_t>(c.fog)];
-        EXPECT_EQ(RenderSettings::fogColor.r, fog.r) << "index " << c.index;
+        EXPECT_EQ(lighting.fogColor.r, fog.r) << "index " << c.index;
         EXPECT_EQ(CustomCam::Instance->GetBackgroundColor().r, fog.r) << "index " << c.index;
     }
 }

@@ -27,10 +27,10 @@ void RenderTest::SetUp() {
     std::string why;
     if (!SharedGlWindow(&why)) GTEST_SKIP() << "no GL context on this machine (" << why << ")";
     RegisterRenderComponents();
-    RenderSettings::Reset();
-    RenderSettings::ambientLight = Rgba::White();
-    RenderSettings::sunColor = Rgba::Black();
     world = std::make_unique<World>();
+    world->AddSystem(&settings);
+    settings.ambientLight = Rgba::White();
+    settings.sunColor = Rgba::Black();
     renderer = std::make_unique<SceneRenderer>();
     std::string error;
     ASSERT_TRUE(renderer->Init(error)) << error;
@@ -43,7 +43,6 @@ void RenderTest::SetUp() {
 void RenderTest::TearDown() {
     renderer.reset();
     world.reset();
-    RenderSettings::Reset();
 }
 
 MeshRenderer* RenderTest::AddMesh(const std::string& shape, Vec3 position, Rgba color, bool transparent, Vec3 size) {

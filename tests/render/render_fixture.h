@@ -51,6 +51,8 @@ protected:
     /// Pixel at (x, y) with y counted from the bottom.
     static Rgba PixelFromBottom(const Image& img, int x, int y) { return img.GetPixel(x, img.height() - 1 - y); }
 
+    /// The world's lighting: a white ambient and no sun, so colours come out as they are.
+    RenderSettings settings;
     std::unique_ptr<World> world;
     std::unique_ptr<SceneRenderer> renderer;
     Camera* camera = nullptr;

@@ -67,22 +67,22 @@ TEST_F(RenderTest, BackgroundAndFogTakeTheColoursSet) {
     camera->backgroundColor = {0.2f, 0.6f, 0.3f, 1};
     AddMesh("box", {0, 0, 30}, Rgba::Red(), false, {4, 4, 4});     // far: inside the fog
     AddMesh("box", {-1.2f, 0, 4}, Rgba::Red(), false, {1, 1, 1});  // near: before the fog starts
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = {0.9f, 0.1f, 0.8f, 1};
-    RenderSettings::fogStartDistance = 6;
-    RenderSettings::fogEndDistance = 20;
+    settings.fog = true;
+    settings.fogColor = {0.9f, 0.1f, 0.8f, 1};
+    settings.fogStartDistance = 6;
+    settings.fogEndDistance = 20;
     auto img = Draw(64, 64);
     ASSERT_TRUE(img);
     img->SavePng(files.File("fog.png"));
     EXPECT_TRUE(ColorNear(PixelFromBottom(*img, 1, 62), camera->backgroundColor)) << "the background is never fogged";
-    EXPECT_TRUE(ColorNear(PixelFromBottom(*img, 32, 32), RenderSettings::fogColor)) << "a surface past the fog end";
+    EXPECT_TRUE(ColorNear(PixelFromBottom(*img, 32, 32), settings.fogColor)) << "a surface past the fog end";
     camera->SetTargetSize(64, 64);
     Vec3 near = camera->WorldToScreenPoint({-1.2f, 0, 4});
     camera->SetTargetSize(0, 0);
     EXPECT_TRUE(ColorNear(PixelFromBottom(*img, static_cast<int>(near.x), static_cast<int>(near.y)), Rgba::Red()))
         << "a surface before the fog start keeps its colour";
 
-    RenderSettings::fog = false;
+    settings.fog = false;
     img = Draw(64, 64);
     EXPECT_TRUE(ColorNear(PixelFromBottom(*img, 32, 32), Rgba::Red())) << "fog off";
 }
@@ -142,9 +142,9 @@ TEST_F(RenderTest, EveryShapeIsVisibleFromOutside) {
 }
 
 TEST_F(RenderTest, LightingAndEmissionAddUp) {
-    RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
-    RenderSettings::sunColor = {0.5f, 0.5f, 0.5f, 1};
-    RenderSettings::sunDirection = {0, 0, 1};  // shines along +z: straight onto the camera-facing side
+    settings.ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    settings.sunColor = {0.5f, 0.5f, 0.5f, 1};
+    settings.sunDirection = {0, 0, 1};  // shines along +z: straight onto the camera-facing side
     MeshRenderer* mr = AddMesh("box", {0, 0, 4}, {1, 1, 1, 1});
     mr->sharedMaterial()->SetColor(Material::kEmissionColor, {0, 0, 0.25f, 1});
     auto img = Draw(32, 32);

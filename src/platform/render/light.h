@@ -1,6 +1,6 @@
 #pragma once
 // The scene's directional light: it shines along its object's forward direction. The first
-// enabled one found is used; without any, RenderSettings' default sun lights the scene.
+// enabled one found is used; without any, the sun of the world's RenderSettings lights the scene.
 
 #include "anim/base/rgba.h"
 #include "platform/core/component.h"

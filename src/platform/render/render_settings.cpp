@@ -2,14 +2,20 @@
 
 #include "platform/render/material_library.h"
 
+const RenderSettings& RenderSettings::Defaults() {
+    static const RenderSettings defaults;
+    return defaults;
+}
+
 void RenderSettings::Reset() {
-    ambientLight = {0.42f, 0.44f, 0.5f, 1};
-    fog = false;
-    fogColor = {0.75f, 0.82f, 0.9f, 1};
-    fogStartDistance = 20;
-    fogEndDistance = 80;
-    sunDirection = {0.35f, -0.8f, 0.45f};
-    sunColor = {0.8f, 0.78f, 0.74f, 1};
+    const RenderSettings& d = Defaults();
+    ambientLight = d.ambientLight;
+    fog = d.fog;
+    fogColor = d.fogColor;
+    fogStartDistance = d.fogStartDistance;
+    fogEndDistance = d.fogEndDistance;
+    sunDirection = d.sunDirection;
+    sunColor = d.sunColor;
 }
 
 bool RenderSettings::Apply(const nlohmann::json& s, std::string& error) {

@@ -76,8 +76,9 @@ struct SceneRenderer::Impl {
     std::vector<MeshInstance> blendedMeshes, meshUpload;
     std::vector<SpriteInstance> sprites, spriteUpload;
     std::vector<Run> runs;
-    // The camera of the frame being collected.
+    // The camera of the frame being collected, and the lighting and fog of its world.
     Vec3 camPos, camForward, camRight, camUp;
+    const RenderSettings* settings = nullptr;
     int cullingMask = -1;
 
     GpuMesh& Upload(const Mesh& m) {
@@ -215,10 +216,10 @@ struct SceneRenderer::Impl {
     void SetCommonUniforms(const GlProgram& p, const Mat4& viewProj) {
         glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
         glUniform3f(p.Uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
-        Rgba fc = RenderSettings::fogColor;
+        Rgba fc = settings->fogColor;
         glUniform3f(p.Uniform("uFogColor"), fc.r, fc.g, fc.b);
-        glUniform3f(p.Uniform("uFog"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                    RenderSettings::fog ? 1.0f : 0.0f);
+        glUniform3f(p.Uniform("uFog"), settings->fogStartDistance, settings->fogEndDistance,
+                    settings->fog ? 1.0f : 0.0f);
     }
 
     void DrawMeshRun(const Mesh& mesh, uint32_t first, uint32_t count) {
@@ -311,6 +312,7 @@ void SceneRenderer::Impl::EvictUnused() {
 // One frame of the scene from a camera: collect what is drawn, order it, upload the instances,
 // then draw the opaque meshes and the blended runs back to front.
 void SceneRenderer::Impl::DrawScene(World& world, Camera& cam, int w, int h) {
+    settings = &RenderSettings::Of(world);
     Mat4 viewProj = UseCamera(cam, w, h);
     CollectScene(world);
     OrderAndUpload();
@@ -375,8 +377,8 @@ void SceneRenderer::Impl::OrderAndUpload() {
 }
 
 void SceneRenderer::Impl::DrawOpaque(World& world, const Mat4& viewProj) {
-    Vec3 lightDir = RenderSettings::sunDirection.Normalized();
-    Rgba lightColor = RenderSettings::sunColor;
+    Vec3 lightDir = settings->sunDirection.Normalized();
+    Rgba lightColor = settings->sunColor;
     if (Light* l = Light::Find(world)) {
         lightDir = l->transform().forward();
         lightColor = l->color * l->intensity;
@@ -394,7 +396,7 @@ void SceneRenderer::Impl::DrawOpaque(World& world, const Mat4& viewProj) {
     SetCommonUniforms(meshProgram, viewProj);
     glUniform3f(meshProgram.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
     glUniform3f(meshProgram.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-    Rgba amb = RenderSettings::ambientLight;
+    Rgba amb = settings->ambientLight;
     glUniform3f(meshProgram.Uniform("uAmbient"), amb.r, amb.g, amb.b);
     glUniform1f(meshProgram.Uniform("uOpaque"), 1.0f);
     for (size_t i = 0; i < opaque.size();) {
