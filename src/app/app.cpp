@@ -111,7 +111,7 @@ void RegisterAllTypes() {
 
 namespace {
 
-void RegisterProjectDataChecks(const PhysicsSettings& physics) {
+void RegisterProjectDataChecks(const PhysicsSettings& physics, std::shared_ptr<MaterialLibrary> materials) {
     RegisterAssetCheck(kMaterialsFile, [](const std::string& path, std::vector<std::string>& errors) {
         MaterialLibrary scratch;
         std::string error;
@@ -122,8 +122,11 @@ void RegisterProjectDataChecks(const PhysicsSettings& physics) {
         std::string error;
         if (!PhysicsSettings::Load(path, scratch, error)) errors.push_back(error);
     });
-    // Layers in data are written by name: the scratch worlds of the check know the names.
-    RegisterAssetCheckSetup([physics](World& w) { physics.Apply(w, nullptr); });
+    // Layers and shared materials are written by name: the scratch worlds of the check know them.
+    RegisterAssetCheckSetup([physics, materials](World& w) {
+        physics.Apply(w, nullptr);
+        w.AddSystem(materials.get());
+    });
 }
 
 }  // namespace
@@ -134,10 +137,11 @@ int App::CheckAssetsAndExit() {
     // Scenes and templates name shared materials and layers: have them before the scenes are
     // built. Without them every file would only report their absence, so nothing else is checked.
     PhysicsSettings physics;
-    const bool projectData = LoadProjectData(root, physics, errors);
+    auto materials = std::make_shared<MaterialLibrary>();
+    const bool projectData = LoadProjectData(root, *materials, physics, errors);
     bool ok = projectData;
     if (projectData) {
-        RegisterProjectDataChecks(physics);
+        RegisterProjectDataChecks(physics, materials);
         ok = CheckAssets(root, errors, &unchecked) && errors.empty();
     }
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());

@@ -10,11 +10,12 @@
 #include "platform/services/haptics.h"
 #include "platform/store/settings_store.h"
 
-bool LoadProjectData(const std::string& root, PhysicsSettings& physics, std::vector<std::string>& errors) {
+bool LoadProjectData(const std::string& root, MaterialLibrary& materials, PhysicsSettings& physics,
+                     std::vector<std::string>& errors) {
     size_t before = errors.size();
     std::string error;
     std::string path = root + "/" + kMaterialsFile;
-    if (std::filesystem::exists(path) && !MaterialLibrary::Global().LoadFile(path, error)) errors.push_back(error);
+    if (std::filesystem::exists(path) && !materials.LoadFile(path, error)) errors.push_back(error);
     if (!PhysicsSettings::Load(root + "/" + kPhysicsFile, physics, error)) errors.push_back(error);
     return errors.size() == before;
 }
@@ -42,7 +43,7 @@ private:
 GameRun::GameRun(const GameRunConfig& config)
     : assets_(config.assets.empty() ? AssetDatabase::DefaultRoot() : config.assets) {
     std::vector<std::string> errors;
-    if (!LoadProjectData(assets_.root(), physicsSettings_, errors))
+    if (!LoadProjectData(assets_.root(), materials_, physicsSettings_, errors))
         for (const std::string& e : errors) AddError(e);
     bridge_ = std::make_unique<UiInputBridge>(input_, ui_);
     WorldConfig wc;
@@ -68,6 +69,7 @@ GameRun::GameRun(const GameRunConfig& config)
     world.AddSystem(&tweens_);
     world.AddSystem(&vcams_);
     world.AddSystem(&renderSettings_);
+    world.AddSystem(&materials_);
     input_.state().SetScreenSize(config.screenWidth, config.screenHeight);
 }
 

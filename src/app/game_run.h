@@ -1,8 +1,8 @@
 #pragma once
 // One run of the game without its window: the world with every system the frame loop needs
-// (input, UI, physics, scenes, tweens, virtual cameras, lighting and fog), the project data the scenes rely on
-// (shared materials, layers), and the trace. The program runs one; tests and benchmarks make
-// their own to play real scenes headless with scripted input.
+// (input, UI, physics, scenes, tweens, virtual cameras, lighting and fog), the project data the
+// scenes rely on (the run's own shared materials, the layers), and the trace. The program runs
+// one; tests and benchmarks make their own to play real scenes headless with scripted input.
 //
 // The run's services (settings store, adverts, haptics) are the caller's; UseServices adds them
 // to the run's world, where its objects find them.
@@ -22,6 +22,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_settings.h"
+#include "platform/render/material_library.h"
 #include "platform/render/render_settings.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/ui_system.h"
@@ -90,6 +91,7 @@ private:
     std::string error_;
     AssetDatabase assets_;
     PhysicsSettings physicsSettings_;
+    MaterialLibrary materials_;
     // The systems are declared before the world so that they outlive it: the world's objects
     // let go of them as they are destroyed.
     InputSystem input_;
@@ -109,4 +111,5 @@ inline constexpr const char* kMaterialsFile = "materials.json";
 inline constexpr const char* kPhysicsFile = "physics.json";
 
 /// Reads the project data that scenes rely on: the shared materials and the physics layers.
-bool LoadProjectData(const std::string& assetsRoot, PhysicsSettings& physics, std::vector<std::string>& errors);
+bool LoadProjectData(const std::string& assetsRoot, MaterialLibrary& materials, PhysicsSettings& physics,
+                     std::vector<std::string>& errors);

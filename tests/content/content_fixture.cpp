@@ -11,16 +11,9 @@
 #include "platform/physics/physics_settings.h"
 #include "platform/render/material_library.h"
 
-std::vector<std::string> RegisterContentTypes() {
-    static std::vector<std::string> problems = [] {
-        std::vector<std::string> out;
-        RegisterAllTypes();
-        std::string error;
-        if (!MaterialLibrary::Global().LoadFile(std::string(CONTENT_ASSETS_DIR) + "/materials.json", error))
-            out.push_back(error);
-        return out;
-    }();
-    return problems;
+void RegisterContentTypes() {
+    static const bool registered = (RegisterAllTypes(), true);
+    (void)registered;
 }
 
 bool UseProjectLayers(World& world) {
@@ -93,8 +86,11 @@ LevelMaterial ReadLevelMaterial() {
 }
 
 ContentFixture::ContentFixture() {
-    for (const std::string& p : RegisterContentTypes()) ADD_FAILURE() << p;
+    RegisterContentTypes();
     EXPECT_TRUE(UseProjectLayers(world)) << "assets/physics.json does not load";
+    std::string error;
+    EXPECT_TRUE(materials.LoadFile(std::string(CONTENT_ASSETS_DIR) + "/materials.json", error)) << error;
+    world.AddSystem(&materials);
     world.AddSystem(store.get());
     world.AddSystem(&ads);
     Log::SetEcho(false);

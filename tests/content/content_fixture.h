@@ -1,6 +1,6 @@
 #pragma once
 // What the content tests share: every type of the program registered (the engine's and the
-// game's) with the shared materials loaded, a world to spawn the game's templates into, the
+// game's), a world with the shared materials loaded to spawn the game's templates into, the
 // template lists the main scene hands the level manager, and world-space boxes of colliders.
 
 #include <gtest/gtest.h>
@@ -14,15 +14,16 @@
 #include "anim/base/vec.h"
 #include "platform/assets/asset_database.h"
 #include "platform/core/world.h"
+#include "platform/render/material_library.h"
 #include "platform/services/instant_ad_service.h"
 #include "platform/store/settings_store.h"
 
 class BoxCollider;
 class SceneObject;
 
-/// Registers every component type of the program and reads assets/materials.json, as the
-/// program does before it builds scenes (idempotent). Returns the problems met.
-std::vector<std::string> RegisterContentTypes();
+/// Registers every component type of the program, as the program does before it builds scenes
+/// (once).
+void RegisterContentTypes();
 
 /// Gives `world` the layer names of assets/physics.json; false when it does not load.
 bool UseProjectLayers(World& world);
@@ -53,6 +54,7 @@ protected:
     std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
     InstantAdService ads;
     AssetDatabase assets{CONTENT_ASSETS_DIR};
+    MaterialLibrary materials;  // assets/materials.json, the world's shared materials
     World world;
 
     ContentFixture();

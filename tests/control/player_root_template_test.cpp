@@ -24,13 +24,12 @@ TEST(PlayerRootTemplateTest, LoadsWiredAndWalksOnTheProjectsLayers) {
     RegisterRenderComponents();
     RegisterControlComponents();
     AssetDatabase assets(BOARDBRAWL_ASSETS_DIR);
-    // The body's meshes name shared materials.
-    if (!MaterialLibrary::Global().Find("player")) {
-        std::string materialError;
-        ASSERT_TRUE(MaterialLibrary::Global().LoadFile(assets.root() + "/materials.json", materialError))
-            << materialError;
-    }
     MovementRig rig;
+    // The body's meshes name shared materials.
+    MaterialLibrary materials;
+    std::string materialError;
+    ASSERT_TRUE(materials.LoadFile(assets.root() + "/materials.json", materialError)) << materialError;
+    rig.world.AddSystem(&materials);
     PhysicsSettings settings;
     std::string error;
     ASSERT_TRUE(PhysicsSettings::Load(assets.root() + "/physics.json", settings, error)) << error;

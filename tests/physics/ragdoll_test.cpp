@@ -18,16 +18,16 @@ const char* kBones[] = {"Pelvis",   "Chest",  "Head",  "UpperArmL", "ForearmL", 
 class RagdollTest : public PhysicsTest {
 protected:
     AssetDatabase assets{BOARDBRAWL_ASSETS_DIR};
+    MaterialLibrary materials;
 
     SceneObject* Spawn(Vec3 at) {
         RegisterPhysicsComponents();
         // The bones carry meshes in the shared materials too.
         RegisterRenderComponents();
         std::string error;
-        if (!MaterialLibrary::Global().Find("player")) {
-            EXPECT_TRUE(
-                MaterialLibrary::Global().LoadFile(std::string(BOARDBRAWL_ASSETS_DIR) + "/materials.json", error))
-                << error;
+        if (!world.Get<MaterialLibrary>()) {
+            EXPECT_TRUE(materials.LoadFile(std::string(BOARDBRAWL_ASSETS_DIR) + "/materials.json", error)) << error;
+            world.AddSystem(&materials);
         }
         auto t = assets.LoadTemplate("templates/body_plan", error);
         EXPECT_TRUE(t) << error;

@@ -22,7 +22,9 @@ public:
         for (auto& s : path_) p += s;
         return p;
     }
+    World* world() const override { return readInto; }
     std::vector<std::string> errors;
+    World* readInto = nullptr;
 };
 }  // namespace
 
@@ -83,14 +85,22 @@ TEST(MaterialLibrary, LoadsNamedMaterialsAndRejectsBadDataWhole) {
 TEST(RenderComponents, DesignerFieldsReadNamedMaterialsShapesAndBursts) {
     RegisterRenderComponents();
     RegisterRenderComponents();
-    MaterialLibrary::Global().Add(std::make_shared<Material>("walls", Rgba::Blue()));
+    MaterialLibrary materials;
+    materials.Add(std::make_shared<Material>("walls", Rgba::Blue()));
     const TypeInfo* mr = TypeRegistry::Get().Find("MeshRenderer");
     ASSERT_NE(mr, nullptr);
     World world;
+    world.AddSystem(&materials);
     auto* r = static_cast<MeshRenderer*>(mr->add(*world.CreateObject("hat")));
     TestContext ctx;
+    ctx.readInto = &world;
     EXPECT_TRUE(mr->FindField("material")->Read(*r, "walls", ctx));
-    EXPECT_EQ(r->sharedMaterial(), MaterialLibrary::Global().Find("walls"));
+    EXPECT_EQ(r->sharedMaterial(), materials.Find("walls"));
+    TestContext noWorld;  // as a record is read: names resolve nowhere, inline materials still read
+    EXPECT_FALSE(mr->FindField("material")->Read(*r, "walls", noWorld));
+    ASSERT_EQ(noWorld.errors.size(), 1u);
+    EXPECT_NE(noWorld.errors[0].find("inline"), std::string::npos) << noWorld.errors[0];
+    EXPECT_TRUE(mr->FindField("material")->Read(*r, nlohmann::json::parse(R"({"color": "#FF0000"})"), noWorld));
     EXPECT_TRUE(mr->FindField("parts")->Read(*r, nlohmann::json::parse(R"([
         {"shape": "cylinder", "size": [0.5, 0.05, 0.5], "color": "#202020"},
         {"shape": "cylinder", "size": [0.3, 0.3, 0.3], "center": [0, 0.15, 0], "color": [0.8, 0.1, 0.1]}])"),
@@ -118,7 +128,6 @@ TEST(RenderComponents, DesignerFieldsReadNamedMaterialsShapesAndBursts) {
     EXPECT_EQ(p->bursts.size(), 2u);
     EXPECT_FALSE(ps->FindField("bursts")->Read(*p, nlohmann::json::parse("[[0, -1]]"), ctx));
     EXPECT_NE(ps->FindMethod("Play"), nullptr);
-    MaterialLibrary::Global().Clear();
 }
 
 TEST(ParticleSystem, BurstsLiveTheirLifetimeFallAndLeaveTheGameRandomAlone) {

@@ -62,6 +62,7 @@ public:
     void SetLocation(std::string file, std::string part);
 
     AssetDatabase& assets() override { return db_; }
+    World* world() const override { return &world_; }
     void Error(std::string_view message) override;
     void DeferRef(std::string path, std::function<bool(SceneObject* found)> assign) override;
     std::string Path() const override;

@@ -27,6 +27,8 @@
 
 using Json = nlohmann::json;
 
+class World;
+
 /// What a field reader needs from the loader: errors with the JSON path, and references that
 /// are resolved once the whole tree has been built.
 class LoadContext {
@@ -40,6 +42,9 @@ public:
     virtual void DeferRef(std::string path, std::function<bool(SceneObject* found)> assign) = 0;
     /// The JSON path currently read, for messages.
     virtual std::string Path() const = 0;
+    /// The world the objects being read are made in, whose systems resolve names (the shared
+    /// materials); null for data that belongs to no world (records).
+    virtual World* world() const { return nullptr; }
     void PushPath(std::string part) { path_.push_back(std::move(part)); }
     void PopPath() { path_.pop_back(); }
 

@@ -43,7 +43,14 @@ bool FieldCodec<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& v, c
     }
     if (j.is_string()) {
         std::string name = j.get<std::string>();
-        auto m = MaterialLibrary::Global().Find(name);
+        const MaterialLibrary* library = c.world() ? c.world()->Get<MaterialLibrary>() : nullptr;
+        if (!library) {
+            c.Error(
+                "shared materials are named only in scenes and templates read into a world with a material "
+                "library; describe the material inline instead");
+            return false;
+        }
+        auto m = library->Find(name);
         if (!m) {
             c.Error("no material named \"" + name + "\" in the material library");
             return false;

@@ -4,11 +4,6 @@
 
 #include "platform/core/field_codec.h"
 
-MaterialLibrary& MaterialLibrary::Global() {
-    static MaterialLibrary lib;
-    return lib;
-}
-
 bool MaterialLibrary::ParseColor(const nlohmann::json& j, Rgba& out) {
     // The designer fields' colour reader, so that every colour of the data obeys one rule.
     struct Quiet final : LoadContext {

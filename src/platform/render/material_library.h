@@ -1,8 +1,12 @@
 #pragma once
-// The shared materials of the project, by name, read from data (assets/materials.json):
+// The shared materials of a world, by name, read from the project's data (assets/materials.json):
 //   {"walls": {"color": "#6E7B8B", "emission": [0, 0, 0], "transparent": false}, ...}
-// Every renderer that names "walls" holds the same material, so a level recolours its walls
-// once. Colours are [r, g, b], [r, g, b, a] (0..1, above 1 allowed) or "#RRGGBB[AA]".
+// Every renderer of the world that names "walls" holds the same material, so a level recolours
+// its walls once; another world has materials of its own. Colours are [r, g, b], [r, g, b, a]
+// (0..1, above 1 allowed) or "#RRGGBB[AA]".
+//
+// Designer data read into a world resolves names in the library added to it
+// (`world.Get<MaterialLibrary>()`).
 
 #include <map>
 #include <memory>
@@ -11,13 +15,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/world.h"
 #include "platform/render/material.h"
 
-class MaterialLibrary {
+class MaterialLibrary final : public FindableSystem<MaterialLibrary> {
 public:
-    /// The library designer data resolves names in.
-    static MaterialLibrary& Global();
-
     /// Adds every material of a JSON object; on any error nothing is added and `error` names
     /// the source and the entry.
     bool Load(const nlohmann::json& j, std::string_view source, std::string& error);
