@@ -70,6 +70,7 @@ GameRun::GameRun(const GameRunConfig& config)
     world.AddSystem(&vcams_);
     world.AddSystem(&renderSettings_);
     world.AddSystem(&materials_);
+    world.AddSystem(&assets_);
     input_.state().SetScreenSize(config.screenWidth, config.screenHeight);
 }
 

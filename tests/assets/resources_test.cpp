@@ -9,12 +9,15 @@
 
 namespace {
 
+// Resources:: reads the asset database of the current world.
 struct ResourcesTest : ::testing::Test {
     static void SetUpTestSuite() { RegisterTestTypes(); }
+    World world;
 };
 
 TEST_F(ResourcesTest, LoadAllReadsAFolderInFileNameOrder) {
     AssetDatabase db(TestData("project"));
+    world.AddSystem(&db);
     std::vector<std::string> errors;
     auto skins = Resources::LoadAll<TestSkin>("SkinDatas", &errors);
     EXPECT_TRUE(errors.empty());
@@ -41,6 +44,7 @@ TEST_F(ResourcesTest, LoadAllReadsAFolderInFileNameOrder) {
 
 TEST_F(ResourcesTest, BadRecordsFailTheWholeLoad) {
     AssetDatabase db(TestData("broken"));
+    world.AddSystem(&db);
     std::vector<std::string> errors;
     EXPECT_TRUE(Resources::LoadAll<TestSkin>("SkinDatas", &errors).empty());
     ASSERT_EQ(errors.size(), 1u);
@@ -57,15 +61,26 @@ TEST_F(ResourcesTest, BadRecordsFailTheWholeLoad) {
     EXPECT_EQ(errors.size(), 2u);
 }
 
-TEST_F(ResourcesTest, TheCurrentDatabaseIsTheLatestAlive) {
+TEST_F(ResourcesTest, EachWorldReadsItsOwnAssetFolder) {
     AssetDatabase game(TestData("project"));
+    world.AddSystem(&game);
+    World modded;
+    AssetDatabase mod(TestData("broken"));
+    modded.AddSystem(&mod);
     {
-        AssetDatabase mod(TestData("broken"));
-        EXPECT_EQ(&AssetDatabase::Current(), &mod);
-        EXPECT_FALSE(Resources::LoadTemplate("leaf"));
+        World::Scope scope(modded);
+        EXPECT_FALSE(Resources::LoadTemplate("leaf")) << "the broken folder has no leaf";
     }
-    EXPECT_EQ(&AssetDatabase::Current(), &game);
+    World::Scope scope(world);
     EXPECT_TRUE(Resources::LoadTemplate("leaf"));
+    {
+        World bare;
+        World::Scope inBare(bare);
+        std::vector<std::string> errors;
+        EXPECT_FALSE(Resources::LoadTemplate("leaf", &errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("no asset database"), std::string::npos) << errors[0];
+    }
 }
 
 }  // namespace

@@ -170,6 +170,7 @@ TEST_F(TreeLoaderTest, NothingWakesBeforeTheTreeIsComplete) {
 
 TEST_F(TreeLoaderTest, SpawnPlacementAndScene) {
     AssetDatabase db(TestData("project"));
+    world.AddSystem(&db);
     TemplateRef leaf = Resources::LoadTemplate("leaf");
     ASSERT_TRUE(leaf);
     EXPECT_EQ(leaf.name, "templates/leaf");

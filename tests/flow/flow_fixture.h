@@ -81,6 +81,7 @@ protected:
         world.AddSystem(&tweens);
         world.AddSystem(scenes.get());
         world.AddSystem(&lighting);
+        world.AddSystem(&assets);  // where Resources:: reads the Ending
         world.AddSystem(store.get());
         world.AddSystem(&ads);
         Log::SetEcho(false);

@@ -1,7 +1,6 @@
 #include "platform/assets/asset_database.h"
 
 #include <algorithm>
-#include <cassert>
 #include <filesystem>
 
 #include "platform/assets/asset_load_context.h"
@@ -11,8 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-AssetDatabase* g_current = nullptr;
-
 // Reads the fields of one record file; messages are "file: $.price: what is wrong".
 class RecordContext final : public AssetLoadContext {
 public:
@@ -39,23 +36,13 @@ private:
 };
 }  // namespace
 
-AssetDatabase::AssetDatabase(std::string root) : previous_(g_current), root_(std::move(root)) {
+AssetDatabase::AssetDatabase(std::string root) : root_(std::move(root)) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
-    g_current = this;
 }
 
-AssetDatabase::~AssetDatabase() {
-    if (g_current == this) g_current = previous_;
-}
+AssetDatabase::~AssetDatabase() = default;
 
 std::string AssetDatabase::DefaultRoot() { return BOARDBRAWL_DEFAULT_ASSETS_DIR; }
-
-AssetDatabase& AssetDatabase::Current() {
-    assert(g_current && "no asset database exists");
-    return *g_current;
-}
-
-AssetDatabase* AssetDatabase::CurrentOrNull() { return g_current; }
 
 std::string AssetDatabase::PathOf(std::string_view name) const { return root_ + "/" + std::string(name) + ".json"; }
 

@@ -6,8 +6,8 @@
 // Asset names are paths under the root without ".json": "scenes/main", "templates/coin",
 // "SkinDatas/skin_cap". Names never leave the root ("..", absolute paths are refused).
 //
-// One database is current at a time (the one most recently made that still exists); the
-// static `Resources::` calls read it. No threads.
+// A world reads the database added to it (`world.Get<AssetDatabase>()`): the static
+// `Resources::` calls read the current world's. No threads.
 
 #include <map>
 #include <memory>
@@ -19,10 +19,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/template.h"
+#include "platform/core/world.h"
 
 struct TypeInfo;
 
-class AssetDatabase {
+class AssetDatabase final : public FindableSystem<AssetDatabase> {
 public:
     /// Opens the asset root `root` (a folder path); nothing is read until asked for.
     explicit AssetDatabase(std::string root = DefaultRoot());
@@ -32,8 +33,6 @@ public:
 
     /// The asset folder compiled into the program (the source tree's assets/).
     static std::string DefaultRoot();
-    static AssetDatabase& Current();
-    static AssetDatabase* CurrentOrNull();
 
     /// The asset root folder.
     const std::string& root() const { return root_; }
@@ -71,7 +70,6 @@ private:
 
     bool ValidName(std::string_view name, std::string& error) const;
 
-    AssetDatabase* previous_ = nullptr;
     std::string root_;
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> json_;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;

@@ -9,10 +9,11 @@ void Report(std::vector<std::string>* errors, const std::string& message) {
     if (errors) errors->push_back(message);
 }
 
-// The current database, or null with a message (a program that made none has no assets).
+// The current world's database, or null with a message.
 AssetDatabase* Database(std::vector<std::string>* errors) {
-    AssetDatabase* db = AssetDatabase::CurrentOrNull();
-    if (!db) Report(errors, "Resources: no asset database is open");
+    World* world = World::CurrentOrNull();
+    AssetDatabase* db = world ? world->Get<AssetDatabase>() : nullptr;
+    if (!db) Report(errors, "Resources: the current world has no asset database");
     return db;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Resource loading by folder and by name, from the current asset database.
+// Resource loading by folder and by name, from the asset database of the current world.
 //
 // Layout under the asset root:
 //   assets/<Folder>/<name>.json   records, one per file ({"type": "SkinData", …fields}),
