@@ -1,3 +1,5 @@
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "ui_fixture.h"
@@ -134,6 +136,53 @@ TEST_F(UiFixture, DrawOrderFollowsTheTreeAndSkipsHiddenElements) {
     // Plain colours share one command.
     ASSERT_EQ(list.commands.size(), 1u);
     EXPECT_EQ(list.commands[0].indexCount, list.indices.size());
+}
+
+// The layout looks its components up once and again only when the tree changes shape: each
+// kind of change shows in the next draw, and an element keeps to its new parent's rect.
+TEST_F(UiFixture, TheDrawListFollowsEveryChangeToTheTree) {
+    MakeCanvas();
+    auto red = Rgba::Red(), green = Rgba::Green(), blue = Rgba::Blue(), yellow = Rgba::Yellow();
+    RectTransform* a = Centered(nullptr, {100, 100}, {0, 0}, "A");
+    ImageOn(a, red);
+    RectTransform* b = Centered(nullptr, {200, 50}, {200, 0}, "B");
+    ImageOn(b, green);
+    ImageOn(Centered(nullptr, {10, 10}, {0, -300}, "C"), yellow);
+    // In the top-right corner of its parent.
+    RectTransform* corner = Element(&a->object(), {1, 1}, {1, 1}, {1, 1}, {10, 10}, {0, 0}, "Corner");
+    auto colours = [&] {
+        const UiDrawList& list = Draw();
+        std::vector<Rgba> order;
+        for (size_t i = 0; i < list.vertices.size(); i += 4) order.push_back(list.vertices[i].color);
+        return order;
+    };
+    auto at = [](RectTransform* rt) { return Vec2{rt->transform().position().x, rt->transform().position().y}; };
+    EXPECT_EQ(colours(), (std::vector<Rgba>{red, green, yellow}));
+    ExpectNear(at(corner), {590, 1010});
+
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        std::vector<Rgba> order;
+    };
+    const Step steps[] = {
+        {"a graphic added", [&] { ImageOn(corner, blue); }, {red, blue, green, yellow}},
+        {"siblings reordered", [&] { b->transform().SetAsFirstSibling(); }, {green, red, blue, yellow}},
+        {"an element moved to another parent",
+         [&] { corner->transform().SetParent(&b->transform(), false); },
+         {green, blue, red, yellow}},
+        {"an element destroyed", [&] { world.DestroyImmediate(&a->object()); }, {green, blue, yellow}},
+        {"a nested canvas, drawn in its own turn", [&] { b->object().AddComponent<Canvas>(); }, {yellow, green, blue}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        EXPECT_EQ(colours(), step.order);
+        if (std::string(step.change) == "an element moved to another parent") {
+            SCOPED_TRACE("in the corner of the new parent's rect");
+            ExpectNear(at(corner), {840, 985});
+        }
+    }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    world_.structureVersion_++;
     world_.RegisterComponent(ref);
 }
 
@@ -108,6 +109,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
     World& w = owner_.world_;
     int scene = owner_.scene();
+    w.structureVersion_++;
     if (owner_.parent_) {
         auto& sib = owner_.parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), &owner_));
@@ -147,6 +149,7 @@ void Transform::SetSiblingIndex(int index) {
     auto& sib = owner_.parent_ ? owner_.parent_->children_ : owner_.world_.roots_;
     auto it = std::find(sib.begin(), sib.end(), &owner_);
     if (it == sib.end()) return;
+    owner_.world_.structureVersion_++;
     sib.erase(it);
     size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(sib.size())));
     sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(at), &owner_);

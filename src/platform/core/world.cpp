@@ -69,6 +69,7 @@ World* World::CurrentOrNull() {
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     auto* o = new SceneObject(*this, std::move(name), nextId_++);
     objectCount_++;
+    structureVersion_++;
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
@@ -319,6 +320,7 @@ void World::DestroyNow(SceneObject& o) {
     DisableForDestroy(o);
     CallOnDestroy(o);
     // Unlink first so that nothing reaches the object through the tree any more.
+    structureVersion_++;
     if (o.parent_) {
         auto& sib = o.parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), &o));
@@ -346,6 +348,7 @@ void World::DestroyComponentNow(Component& c) {
     }
     ListRemove(c);
     c.MarkDead();
+    structureVersion_++;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         if (o.components_[i].get() == &c) {
             componentGraveyard_.push_back(std::move(o.components_[i]));
@@ -416,6 +419,7 @@ void World::AbortBatch() {
         if (!o->liveness()->alive) continue;
         bool top = !o->parent_ || std::find(objects.begin(), objects.end(), o->parent_) == objects.end();
         if (!top) continue;
+        structureVersion_++;
         if (o->parent_) {
             auto& sib = o->parent_->children_;
             sib.erase(std::find(sib.begin(), sib.end(), o));

@@ -223,6 +223,10 @@ public:
 
     /// Number of live scene objects.
     size_t objectCount() const { return objectCount_; }
+    /// Grows whenever the tree changes shape: an object made, destroyed, moved to another parent
+    /// or reordered among its siblings, a component added or destroyed. What keeps lookups into
+    /// the tree (the UI's layout) compares it to know when to look again.
+    uint64_t structureVersion() const { return structureVersion_; }
 
 private:
     friend class SceneObject;
@@ -281,6 +285,7 @@ private:
     int batchDepth_ = 0;
     int activeScene_ = 0;
     uint64_t nextId_ = 1;
+    uint64_t structureVersion_ = 1;
     size_t objectCount_ = 0;
     bool destroying_ = false;
 };

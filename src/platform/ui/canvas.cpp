@@ -8,14 +8,6 @@
 #include "platform/ui/ui_system.h"
 #include "platform/core/type_registry.h"
 
-namespace {
-void LayoutTree(SceneObject& o) {
-    if (auto* rt = o.GetComponent<RectTransform>()) rt->Layout();
-    for (SceneObject* c : o.children())
-        if (!c->GetComponent<Canvas>()) LayoutTree(*c);
-}
-}  // namespace
-
 void Canvas::Awake() {
     RectTransform* rt = GetComponent<RectTransform>();
     if (!rt) rt = object().AddComponent<RectTransform>();
@@ -47,6 +39,15 @@ void Canvas::SetScreenSize(Vec2 pixels) {
 }
 
 float Canvas::scale() const {
+    const ScaleKey key{scaleMode, referenceResolution, screenSize_, matchWidthOrHeight, scaleFactor};
+    if (scaleKnown_ && key == scaleKey_) return scale_;
+    scale_ = WorkOutScale();
+    scaleKey_ = key;
+    scaleKnown_ = true;
+    return scale_;
+}
+
+float Canvas::WorkOutScale() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
     // A logarithmic blend keeps a half-way match fair: doubling one side and halving the
@@ -70,8 +71,10 @@ void Canvas::Apply() {
     t.SetLocalRotation(Quat::Identity());
     t.SetLocalScale({s, s, s});
     rt->sizeDelta = size();
-    for (SceneObject* c : object().children())
-        if (!c->GetComponent<Canvas>()) LayoutTree(*c);
+    // Every element below, inactive ones too, parents first (node 0 is the canvas itself).
+    const std::vector<UiTree::Node>& nodes = tree().nodes();
+    for (size_t i = 1; i < nodes.size(); ++i)
+        if (RectTransform* r = nodes[i].rect) r->Layout();
 }
 
 template <>

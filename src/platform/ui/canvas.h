@@ -11,6 +11,7 @@
 #include "anim/base/vec.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/ui/ui_tree.h"
 
 class RectTransform;
 class UiSystem;
@@ -46,11 +47,29 @@ public:
     void Apply();
     /// The rect of the canvas root.
     RectTransform* rectTransform() const { return rect_.get(); }
+    /// The canvas's elements in drawing order, up to date with the tree.
+    const UiTree& tree() {
+        tree_.Refresh(object());
+        return tree_;
+    }
 
     /// Registers the designer fields and operations (type_registry.h).
     static void Describe(TypeBuilder<Canvas>& type);
 
 private:
+    /// What the scale is worked out from: every rect below asks for it on every frame.
+    struct ScaleKey {
+        ScaleMode mode;
+        Vec2 reference, screen;
+        float match, factor;
+        bool operator==(const ScaleKey&) const = default;
+    };
+    float WorkOutScale() const;
+
     Vec2 screenSize_{1080, 1920};
     Ref<RectTransform> rect_;
+    UiTree tree_;
+    mutable ScaleKey scaleKey_{};
+    mutable float scale_ = 0;
+    mutable bool scaleKnown_ = false;
 };

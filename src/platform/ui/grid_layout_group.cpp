@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/world.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/core/type_registry.h"
 
@@ -17,21 +18,30 @@ int GridLayoutGroup::ColumnsFor(int count) const {
         case Constraint::Flexible:
             break;
     }
-    RectTransform* rt = GetComponent<RectTransform>();
-    float width = (rt ? rt->size().x : 0) - paddingLeft - paddingRight;
+    Refresh();
+    float width = (rect_ ? rect_->size().x : 0) - paddingLeft - paddingRight;
     float step = cellSize.x + spacing.x;
     int fit = step > 0 ? static_cast<int>(std::floor((width + spacing.x) / step + 1e-4f)) : 1;
     return std::max(1, fit);
 }
 
+void GridLayoutGroup::Refresh() const {
+    const uint64_t version = world().structureVersion();
+    if (version == version_) return;
+    version_ = version;
+    rect_ = GetComponent<RectTransform>();
+    children_.clear();
+    for (SceneObject* c : object().children()) children_.emplace_back(c, c->GetComponent<RectTransform>());
+}
+
 void GridLayoutGroup::SetLayout() {
-    RectTransform* self = GetComponent<RectTransform>();
+    Refresh();
+    RectTransform* self = rect_;
     if (!self) return;
     std::vector<RectTransform*>& cells = cells_;
     cells.clear();
-    for (SceneObject* c : object().children())
-        if (c->activeSelf())
-            if (auto* rt = c->GetComponent<RectTransform>()) cells.push_back(rt);
+    for (auto [child, rt] : children_)
+        if (child->activeSelf() && rt) cells.push_back(rt);
     if (cells.empty()) return;
 
     int count = static_cast<int>(cells.size());

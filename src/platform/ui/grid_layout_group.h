@@ -3,6 +3,8 @@
 // left: each child's rect is anchored to the top-left corner and sized to the cell. Children
 // are placed again every frame before they are drawn, so the grid owns their placement.
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "anim/base/vec.h"
@@ -50,5 +52,12 @@ public:
     static void Describe(TypeBuilder<GridLayoutGroup>& type);
 
 private:
+    /// Looks up the own rect and the children's again when the tree changed shape.
+    void Refresh() const;
+
+    mutable RectTransform* rect_ = nullptr;
+    /// Each child and its rect (null without one), in sibling order.
+    mutable std::vector<std::pair<SceneObject*, RectTransform*>> children_;
+    mutable uint64_t version_ = 0;       // the world's structure version of the lookups
     std::vector<RectTransform*> cells_;  // reused each frame
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
+#include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_mesh_builder.h"
 #include "platform/core/type_registry.h"
@@ -7,8 +8,13 @@
 void RectTransform::Awake() { Layout(); }
 
 RectTransform* RectTransform::ParentRect() const {
-    SceneObject* p = object().parentObject();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    const uint64_t version = world().structureVersion();
+    if (parentVersion_ != version) {
+        SceneObject* p = object().parentObject();
+        parentRect_ = p ? p->GetComponent<RectTransform>() : nullptr;
+        parentVersion_ = version;
+    }
+    return parentRect_;
 }
 
 Vec2 RectTransform::parentSize() const {

@@ -85,6 +85,9 @@ private:
     Vec2 AnchorReference() const;
     RectTransform* ParentRect() const;
 
+    // The parent's rect, looked up again only when the tree changes shape.
+    mutable RectTransform* parentRect_ = nullptr;
+    mutable uint64_t parentVersion_ = 0;
     Vec2 designAnchoredPosition_{};  // designer value until the component wakes
     Vec2 appliedReference_{};        // anchor reference baked into the local position
     bool placed_ = false;

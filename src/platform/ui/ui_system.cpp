@@ -89,7 +89,7 @@ void UiSystem::ProcessPointer(const UiPointer& p) {
 Graphic* UiSystem::RaycastTop(Vec2 screen) {
     Graphic* hit = nullptr;
     // Copy: a canvas list change cannot happen during the walk, but keep the walk independent.
-    for (Canvas* c : canvases()) Walk(c->object(), true, nullptr, screen, &hit);
+    for (Canvas* c : canvases()) Walk(*c, nullptr, screen, &hit);
     return hit;
 }
 
@@ -106,35 +106,42 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
     out.Clear();
     for (Canvas* c : canvases()) {
         c->Apply();
-        Walk(c->object(), true, &out, {}, nullptr);
+        Walk(*c, &out, {}, nullptr);
     }
 }
 
-void UiSystem::Walk(SceneObject& o, bool root, UiDrawList* draw, Vec2 probe, Graphic** hit) {
-    if (!o.activeInHierarchy()) return;
-    // Nested canvases draw in their own turn.
-    if (!root && o.GetComponent<Canvas>()) return;
-    if (!root)
-        if (auto* rt = o.GetComponent<RectTransform>()) rt->Layout();
-    if (auto* grid = o.GetComponent<GridLayoutGroup>(); grid && grid->enabled()) grid->SetLayout();
+void UiSystem::Walk(Canvas& canvas, UiDrawList* draw, Vec2 probe, Graphic** hit) {
+    const UiTree& tree = canvas.tree();
+    const std::vector<UiTree::Node>& nodes = tree.nodes();
+    for (size_t i = 0; i < nodes.size();) {
+        const UiTree::Node& node = nodes[i];
+        SceneObject& o = *node.object;
+        if (!o.activeInHierarchy()) {
+            i = node.end;  // nor anything below it
+            continue;
+        }
+        // The canvas places its own root.
+        if (i > 0 && node.rect) node.rect->Layout();
+        if (node.grid && node.grid->enabled()) node.grid->SetLayout();
 
-    bool placed = false;
-    UiAffine affine;
-    for (auto& comp : o.components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->enabled() || !g->rectTransform()) continue;
-        if (!placed) {
-            affine = UiAffine::Of(o.transform);
-            placed = true;
+        bool placed = false;
+        UiAffine affine;
+        for (uint32_t k = 0; k < node.graphicCount; ++k) {
+            Graphic* g = tree.graphics()[node.firstGraphic + k];
+            if (!g->enabled() || !g->rectTransform()) continue;
+            if (!placed) {
+                affine = UiAffine::Of(o.transform);
+                placed = true;
+            }
+            if (draw) {
+                UiMeshBuilder mb(*draw);
+                mb.SetAffine(affine);
+                g->Emit(mb);
+            } else if (g->raycastTarget) {
+                Vec2 local;
+                if (affine.Inverse(probe, local) && g->rectTransform()->rect().Contains(local)) *hit = g;
+            }
         }
-        if (draw) {
-            UiMeshBuilder mb(*draw);
-            mb.SetAffine(affine);
-            g->Emit(mb);
-        } else if (g->raycastTarget) {
-            Vec2 local;
-            if (affine.Inverse(probe, local) && g->rectTransform()->rect().Contains(local)) *hit = g;
-        }
+        ++i;
     }
-    for (SceneObject* child : o.children()) Walk(*child, false, draw, probe, hit);
 }

@@ -79,7 +79,9 @@ private:
         Ref<Canvas> canvas;
         uint64_t sequence;
     };
-    void Walk(SceneObject& o, bool root, UiDrawList* draw, Vec2 probe, Graphic** hit);
+    /// Lays out a canvas's active elements and draws them into `draw`, or (without one) finds
+    /// the topmost tap target under `probe`.
+    void Walk(Canvas& canvas, UiDrawList* draw, Vec2 probe, Graphic** hit);
 
     Vec2 screenSize_{1080, 1920};
     UiPointer pointer_;
