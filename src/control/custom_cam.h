@@ -8,6 +8,7 @@
 
 #include "anim/base/rgba.h"
 #include "platform/core/component.h"
+#include "platform/core/world.h"
 #include "platform/core/object.h"
 #include "platform/tween/tween.h"
 
@@ -17,7 +18,7 @@ class VirtualCamera;
 class CustomCam final : public Component {
 public:
     /// The camera rig; a later one simply replaces the earlier.
-    static inline Ref<CustomCam> Instance;
+    static inline Singleton<CustomCam> Instance;
 
     /// The game's virtual camera (designer-set).
     Ref<VirtualCamera> vCam;

@@ -13,12 +13,13 @@
 #include "anim/base/curve.h"
 #include "anim/base/vec.h"
 #include "platform/core/component.h"
+#include "platform/core/world.h"
 #include "platform/core/object.h"
 
 class InputManager final : public Component {
 public:
     /// The one live joystick; a second one destroys its own object.
-    static inline Ref<InputManager> Instance;
+    static inline Singleton<InputManager> Instance;
 
     /// Finger offset from the centre, in pixels, at which the joystick is fully deflected. Set
     /// by the movement controller on its first frame; must be positive before an amplitude query.

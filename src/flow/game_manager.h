@@ -14,6 +14,7 @@
 #include "platform/assets/template.h"
 #include "platform/core/component.h"
 #include "platform/core/delegate.h"
+#include "platform/core/world.h"
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
 #include "ui/game_events.h"
@@ -29,7 +30,7 @@ public:
     using SimpleDelegate = Delegate<>;
 
     /// The registered game manager; a second one destroys its own object.
-    static inline Ref<GameManager> Instance;
+    static inline Singleton<GameManager> Instance;
 
     // ---- designer data ---------------------------------------------------------------------
     /// Reward box a complete board drops over its corridor.

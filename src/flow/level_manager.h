@@ -20,6 +20,7 @@
 #include "platform/assets/template.h"
 #include "platform/core/component.h"
 #include "platform/core/delegate.h"
+#include "platform/core/world.h"
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
 #include "ui/level_progress.h"
@@ -40,7 +41,7 @@ public:
     using IntDelegate = Delegate<int>;
 
     /// The registered level manager; a second one destroys its own object.
-    static inline Ref<LevelManager> Instance;
+    static inline Singleton<LevelManager> Instance;
     /// The template every assembled level ends with (its finish line), by resource name.
     static constexpr const char* kEndingTemplate = "Ending";
 

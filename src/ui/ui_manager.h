@@ -16,6 +16,7 @@
 #include "anim/base/vec.h"
 #include "platform/assets/template.h"
 #include "platform/core/component.h"
+#include "platform/core/world.h"
 #include "platform/core/object.h"
 
 class GetSavedUI;
@@ -25,7 +26,7 @@ class UiImage;
 class UIManager final : public Component {
 public:
     /// The registered HUD manager; a second one destroys its own object.
-    static inline Ref<UIManager> Instance;
+    static inline Singleton<UIManager> Instance;
 
     // ---- designer references --------------------------------------------------------------
     /// Floating text template (carries MagicText).

@@ -30,7 +30,7 @@ struct Recorder : Component {
 };
 
 struct Manager : Component {
-    static inline Ref<Manager> Instance;
+    static inline Singleton<Manager> Instance;
     void Awake() override {
         if (!ClaimSingleton(Instance, this)) return;
     }
@@ -180,6 +180,18 @@ TEST_F(WorldTest, SecondSingletonDestroysItsOwnObjectAndDestroyedInstanceIsAbsen
     EXPECT_FALSE(Manager::Instance);
     Manager* m3 = world.CreateObject("third")->AddComponent<Manager>();
     EXPECT_EQ(Manager::Instance.get(), m3);
+}
+
+TEST_F(WorldTest, EachWorldHasItsOwnSingleton) {
+    Manager* here = world.CreateObject("here")->AddComponent<Manager>();
+    World other;
+    Ref<SceneObject> there = other.CreateObject("there");
+    Manager* theirs = there->AddComponent<Manager>();
+    EXPECT_TRUE(there) << "a manager in another world is no second one";
+    EXPECT_EQ(world.SingletonOf<Manager>(), here);
+    EXPECT_EQ(other.SingletonOf<Manager>(), theirs);
+    World::Scope scope(world);
+    EXPECT_EQ(Manager::Instance.get(), here) << "Instance reads the current world's";
 }
 
 TEST_F(WorldTest, UnloadKeepsObjectsMarkedToSurvive) {

@@ -48,6 +48,12 @@ int world_detail::NewSystemKind() {
     return ++kinds;
 }
 
+int world_detail::NewSingletonKind() {
+    static int kinds = 0;
+    assert(kinds + 1 < kMaxSingletonKinds && "more kinds of singletons than kMaxSingletonKinds");
+    return ++kinds;
+}
+
 WorldSystem::~WorldSystem() {
     if (world_) world_->RemoveSystem(this);
     life_->alive = false;

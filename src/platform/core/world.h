@@ -82,6 +82,12 @@ int NewSystemKind();
 /// The slot of the systems found as K, numbered once before main: reading it is one load.
 template <class K>
 inline const int kSystemKind = NewSystemKind();
+
+/// Types of singleton components a program may have, and their slots (as for systems).
+inline constexpr int kMaxSingletonKinds = 32;
+int NewSingletonKind();
+template <class T>
+inline const int kSingletonKind = NewSingletonKind();
 }  // namespace world_detail
 
 /// Base of a system that `world.Get<K>()` finds: K derives from FindableSystem<K>. When K is an
@@ -209,6 +215,22 @@ public:
     const TimeState& time() const { return time_; }
     RandomGenerator& random() { return random_; }
 
+    // ---- singletons --------------------------------------------------------------------------
+    /// The singleton component of type T claimed in this world (see Singleton below), or null.
+    template <class T>
+    T* SingletonOf() const {
+        return static_cast<T*>(singletons_[static_cast<size_t>(world_detail::kSingletonKind<T>)].get());
+    }
+    /// Makes `self` this world's singleton of type T, unless another one lives: then `self`
+    /// destroys its own object at once. True when `self` is the one.
+    template <class T>
+    bool ClaimSingleton(T* self);
+    /// Makes `self` this world's singleton of type T in place of any other.
+    template <class T>
+    void SetSingleton(T* self) {
+        singletons_[static_cast<size_t>(world_detail::kSingletonKind<T>)] = self;
+    }
+
     // ---- layers ------------------------------------------------------------------------------
     /// Layer names 0..31, from project data ("" where unnamed).
     const std::array<std::string, 32>& layerNames() const { return layerNames_; }
@@ -269,7 +291,8 @@ private:
     Trace trace_;
     std::array<std::string, 32> layerNames_;
     std::vector<WorldSystem*> systems_;
-    std::array<WorldSystem*, world_detail::kMaxSystemKinds> found_{};  // by kind
+    std::array<WorldSystem*, world_detail::kMaxSystemKinds> found_{};          // by kind
+    std::array<Ref<Component>, world_detail::kMaxSingletonKinds> singletons_;  // by kind
 
     std::vector<SceneObject*> roots_;
     std::array<std::vector<Component*>, 3> lists_;  // FixedUpdate, Update, LateUpdate
@@ -302,14 +325,40 @@ void World::FindAll(std::vector<T*>& out, bool includeInactive) const {
     for (SceneObject* r : roots_) r->GetComponentsInChildren<T>(out, includeInactive);
 }
 
-/// Singletons: `static inline Ref<T> Instance;` in the class and this in its Awake:
-///   if (!ClaimSingleton(Instance, this)) return;   // a second one destroys its own object
 template <class T>
-bool ClaimSingleton(Ref<T>& instance, T* self) {
-    if (instance && instance.get() != self) {
-        self->world().DestroyImmediate(&self->object());
+bool World::ClaimSingleton(T* self) {
+    Ref<Component>& slot = singletons_[static_cast<size_t>(world_detail::kSingletonKind<T>)];
+    if (slot && slot.get() != self) {
+        DestroyImmediate(&self->object());
         return false;
     }
-    instance = self;
+    SetSingleton(self);
     return true;
+}
+
+/// The one component of type T of each world, for the managers the game is built around:
+/// `static inline Singleton<T> Instance;` in the class and this in its Awake:
+///   if (!ClaimSingleton(Instance, this)) return;   // a second one destroys its own object
+/// `Instance` reads the current world's (see the top of this file), so each world has its own;
+/// null when that world has none or it was destroyed.
+template <class T>
+class Singleton {
+public:
+    T* get() const {
+        World* w = World::CurrentOrNull();
+        return w ? w->SingletonOf<T>() : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    /// Makes `self` the singleton of its own world in place of any other (a later one takes over).
+    Singleton& operator=(T* self) {
+        if (self) self->world().SetSingleton(self);
+        return *this;
+    }
+};
+
+template <class T>
+bool ClaimSingleton(Singleton<T>& /*instance*/, T* self) {
+    return self->world().ClaimSingleton(self);
 }
