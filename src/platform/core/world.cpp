@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
@@ -42,16 +44,25 @@ World::~World() {
 World::Scope::Scope(World& w) : previous_(g_running) { g_running = &w; }
 World::Scope::~Scope() { g_running = previous_; }
 
+namespace {
+int NextKind(int& kinds, int most, const char* what) {
+    if (kinds + 1 >= most) {
+        // A fixed table keeps a lookup to one read; a program with more kinds raises the limit.
+        std::fprintf(stderr, "world: more kinds of %s than the %d the world has slots for\n", what, most - 1);
+        std::abort();
+    }
+    return ++kinds;
+}
+}  // namespace
+
 int world_detail::NewSystemKind() {
     static int kinds = 0;
-    assert(kinds + 1 < kMaxSystemKinds && "more kinds of findable systems than kMaxSystemKinds");
-    return ++kinds;
+    return NextKind(kinds, kMaxSystemKinds, "findable systems");
 }
 
 int world_detail::NewSingletonKind() {
     static int kinds = 0;
-    assert(kinds + 1 < kMaxSingletonKinds && "more kinds of singletons than kMaxSingletonKinds");
-    return ++kinds;
+    return NextKind(kinds, kMaxSingletonKinds, "singletons");
 }
 
 WorldSystem::~WorldSystem() {

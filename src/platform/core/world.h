@@ -77,17 +77,27 @@ private:
 namespace world_detail {
 /// Kinds of findable systems a program may have.
 inline constexpr int kMaxSystemKinds = 32;
-/// Numbers the next kind (1, 2, …).
+/// Numbers the next kind (1, 2, …); stops the program past kMaxSystemKinds.
 int NewSystemKind();
-/// The slot of the systems found as K, numbered once before main: reading it is one load.
+/// The slot of the systems found as K, numbered on first use.
 template <class K>
-inline const int kSystemKind = NewSystemKind();
+int SystemKind() {
+    static const int kind = NewSystemKind();
+    return kind;
+}
+/// The same number, read as one load by World::Get. It is set before main; a lookup made
+/// earlier still (from another static's initialiser) reads 0, an empty slot.
+template <class K>
+inline const int kSystemKind = SystemKind<K>();
 
 /// Types of singleton components a program may have, and their slots (as for systems).
 inline constexpr int kMaxSingletonKinds = 32;
 int NewSingletonKind();
 template <class T>
-inline const int kSingletonKind = NewSingletonKind();
+int SingletonKind() {
+    static const int kind = NewSingletonKind();
+    return kind;
+}
 }  // namespace world_detail
 
 /// Base of a system that `world.Get<K>()` finds: K derives from FindableSystem<K>. When K is an
@@ -100,7 +110,7 @@ template <class K>
 class FindableSystem : public WorldSystem {
 private:
     friend K;  // only K may be found as K
-    FindableSystem() { key_ = world_detail::kSystemKind<K>; }
+    FindableSystem() { key_ = world_detail::SystemKind<K>(); }
 };
 
 struct WorldConfig {
@@ -219,7 +229,7 @@ public:
     /// The singleton component of type T claimed in this world (see Singleton below), or null.
     template <class T>
     T* SingletonOf() const {
-        return static_cast<T*>(singletons_[static_cast<size_t>(world_detail::kSingletonKind<T>)].get());
+        return static_cast<T*>(singletons_[static_cast<size_t>(world_detail::SingletonKind<T>())].get());
     }
     /// Makes `self` this world's singleton of type T, unless another one lives: then `self`
     /// destroys its own object at once. True when `self` is the one.
@@ -228,7 +238,7 @@ public:
     /// Makes `self` this world's singleton of type T in place of any other.
     template <class T>
     void SetSingleton(T* self) {
-        singletons_[static_cast<size_t>(world_detail::kSingletonKind<T>)] = self;
+        singletons_[static_cast<size_t>(world_detail::SingletonKind<T>())] = self;
     }
 
     // ---- layers ------------------------------------------------------------------------------
@@ -327,7 +337,7 @@ void World::FindAll(std::vector<T*>& out, bool includeInactive) const {
 
 template <class T>
 bool World::ClaimSingleton(T* self) {
-    Ref<Component>& slot = singletons_[static_cast<size_t>(world_detail::kSingletonKind<T>)];
+    Ref<Component>& slot = singletons_[static_cast<size_t>(world_detail::SingletonKind<T>())];
     if (slot && slot.get() != self) {
         DestroyImmediate(&self->object());
         return false;
