@@ -4,11 +4,12 @@
 // flow/, above this folder) provides it from its own state when it claims its singleton.
 
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 
 class PlayState {
 public:
-    /// The game's play state; none (tools, benchmarks): the game counts as being played.
-    static inline Ref<PlayState> Current;
+    /// The current world's play state; none (tools, benchmarks): the game counts as being played.
+    static inline Singleton<PlayState> Current;
 
     virtual ~PlayState() = default;
     /// The game waits in its main menu for the start.

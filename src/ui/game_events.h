@@ -5,11 +5,12 @@
 
 #include "platform/core/delegate.h"
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 
 class GameEvents {
 public:
-    /// The game's events; none while no game manager is loaded.
-    static inline Ref<GameEvents> Current;
+    /// The current world's game events; none while no game manager is loaded.
+    static inline Singleton<GameEvents> Current;
 
     virtual ~GameEvents() = default;
     /// Raised when play begins (twice per level: the tap, then the end of the start advert).

@@ -6,11 +6,12 @@
 
 #include "platform/core/delegate.h"
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 
 class LevelProgress {
 public:
-    /// The level progression; none while no level manager is loaded.
-    static inline Ref<LevelProgress> Current;
+    /// The current world's level progression; none while no level manager is loaded.
+    static inline Singleton<LevelProgress> Current;
 
     virtual ~LevelProgress() = default;
     /// The number a player sees for the level being played (1 for the first level).

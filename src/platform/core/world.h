@@ -226,19 +226,23 @@ public:
     RandomGenerator& random() { return random_; }
 
     // ---- singletons --------------------------------------------------------------------------
-    /// The singleton component of type T claimed in this world (see Singleton below), or null.
+    /// The singleton of type T in this world (see Singleton below), or null once it is gone.
+    /// T is a component, or an interface that a component implements (a folder's seam).
     template <class T>
     T* SingletonOf() const {
-        return static_cast<T*>(singletons_[static_cast<size_t>(world_detail::SingletonKind<T>())].get());
+        const SingletonSlot& slot = singletons_[static_cast<size_t>(world_detail::SingletonKind<T>())];
+        return slot.life && slot.life->alive ? static_cast<T*>(slot.object) : nullptr;
     }
     /// Makes `self` this world's singleton of type T, unless another one lives: then `self`
     /// destroys its own object at once. True when `self` is the one.
     template <class T>
     bool ClaimSingleton(T* self);
-    /// Makes `self` this world's singleton of type T in place of any other.
+    /// Makes `p` this world's singleton of type T in place of any other.
     template <class T>
-    void SetSingleton(T* self) {
-        singletons_[static_cast<size_t>(world_detail::SingletonKind<T>())] = self;
+    void SetSingleton(T* p) {
+        SingletonSlot& slot = singletons_[static_cast<size_t>(world_detail::SingletonKind<T>())];
+        slot.object = p;
+        slot.life = LivenessOf(p);
     }
 
     // ---- layers ------------------------------------------------------------------------------
@@ -302,7 +306,12 @@ private:
     std::array<std::string, 32> layerNames_;
     std::vector<WorldSystem*> systems_;
     std::array<WorldSystem*, world_detail::kMaxSystemKinds> found_{};          // by kind
-    std::array<Ref<Component>, world_detail::kMaxSingletonKinds> singletons_;  // by kind
+    // A singleton as the T* it was set as, and the liveness of the object behind it.
+    struct SingletonSlot {
+        void* object = nullptr;
+        std::shared_ptr<Liveness> life;
+    };
+    std::array<SingletonSlot, world_detail::kMaxSingletonKinds> singletons_;  // by kind
 
     std::vector<SceneObject*> roots_;
     std::array<std::vector<Component*>, 3> lists_;  // FixedUpdate, Update, LateUpdate
@@ -337,8 +346,8 @@ void World::FindAll(std::vector<T*>& out, bool includeInactive) const {
 
 template <class T>
 bool World::ClaimSingleton(T* self) {
-    Ref<Component>& slot = singletons_[static_cast<size_t>(world_detail::SingletonKind<T>())];
-    if (slot && slot.get() != self) {
+    T* held = SingletonOf<T>();
+    if (held && held != self) {
         DestroyImmediate(&self->object());
         return false;
     }
@@ -346,11 +355,12 @@ bool World::ClaimSingleton(T* self) {
     return true;
 }
 
-/// The one component of type T of each world, for the managers the game is built around:
-/// `static inline Singleton<T> Instance;` in the class and this in its Awake:
+/// The one of type T in each world, for the managers the game is built around and the seams
+/// they fill: `static inline Singleton<T> Instance;` in the class and this in its Awake:
 ///   if (!ClaimSingleton(Instance, this)) return;   // a second one destroys its own object
-/// `Instance` reads the current world's (see the top of this file), so each world has its own;
-/// null when that world has none or it was destroyed.
+/// or, for a seam a component implements, `Seam::Current = this;` (a later one takes over).
+/// It reads the current world's (see the top of this file), so each world has its own; null
+/// when that world has none or it was destroyed.
 template <class T>
 class Singleton {
 public:
@@ -361,10 +371,21 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    /// Makes `self` the singleton of its own world in place of any other (a later one takes over).
-    Singleton& operator=(T* self) {
-        if (self) self->world().SetSingleton(self);
+    /// Makes `p` the singleton of its own world (the world of the component it is, or that
+    /// implements it) in place of any other.
+    Singleton& operator=(T* p) {
+        if (World* w = WorldOf(p)) w->SetSingleton(p);
         return *this;
+    }
+
+private:
+    static World* WorldOf(T* p) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return p ? &p->world() : nullptr;
+        } else {
+            auto* c = dynamic_cast<Component*>(p);
+            return c ? &c->world() : nullptr;
+        }
     }
 };
 
