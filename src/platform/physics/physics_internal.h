@@ -108,6 +108,10 @@ struct Rec {
     Vec3 movePosition;
     Quat moveRotation;
     Vec3 preVelocity;
+    /// Velocity code gave a body that is let go (isKinematic just cleared) before the physics
+    /// has made it dynamic: it starts with this one instead of at rest.
+    Vec3 releaseVelocity;
+    bool hasReleaseVelocity = false;
     std::vector<CharacterJoint*> joints;  // joints that hold this body (own or connected)
 
     btRigidBody* body() const { return kind == Kind::Body ? static_cast<btRigidBody*>(co.get()) : nullptr; }

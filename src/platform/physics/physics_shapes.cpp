@@ -172,6 +172,7 @@ void Impl::SyncBodyFields(Rec& r) {
     btRigidBody* b = r.body();
     if (!b) return;
     float mass = std::max(1e-7f, rb.mass);
+    if (rb.isKinematic) r.hasReleaseVelocity = false;  // taken back before it was let go
     bool kinematicChanged = rb.isKinematic != r.appliedKinematic;
     if (kinematicChanged || mass != r.appliedMass) {
         // Bullet keeps dynamic bodies in a list of its own: a change of kind re-adds the body.
@@ -189,12 +190,15 @@ void Impl::SyncBodyFields(Rec& r) {
             b->setMassProps(mass, inertia);
             b->updateInertiaTensor();
             if (kinematicChanged && r.appliedMass >= 0) {
-                // A body let go by its mover starts at rest.
-                b->setLinearVelocity(btVector3(0, 0, 0));
+                // A body let go by its mover starts at rest, or with what code gave it since
+                // (a throw's impulse).
+                b->setLinearVelocity(r.hasReleaseVelocity ? ToBt(r.releaseVelocity) : btVector3(0, 0, 0));
                 b->setAngularVelocity(btVector3(0, 0, 0));
             }
         }
         r.appliedKinematic = rb.isKinematic;
+        r.hasReleaseVelocity = false;
+        r.releaseVelocity = {};
         r.appliedMass = mass;
         r.appliedGravity = !rb.useGravity;  // re-apply below
         if (kinematicChanged && wasIn) AddToWorld(r);

@@ -22,12 +22,20 @@ void Rigidbody::OnDisable() {
     if (physics_) physics_->Detach(*this);
 }
 
+bool Rigidbody::BeingLetGo() const { return rec_ && rec_->co && rec_->appliedKinematic && !isKinematic; }
+
 Vec3 Rigidbody::velocity() const {
+    if (BeingLetGo()) return rec_->releaseVelocity;
     if (rec_ && rec_->co) return FromBt(rec_->body()->getLinearVelocity());
     return velocity_;
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
+    if (BeingLetGo()) {
+        rec_->releaseVelocity = v;
+        rec_->hasReleaseVelocity = true;
+        return;
+    }
     if (rec_ && rec_->co) {
         if (!isKinematic) rec_->body()->setLinearVelocity(ToBt(v));
         return;
@@ -88,6 +96,12 @@ void Rigidbody::MoveRotation(Quat q) {
 }
 
 void Rigidbody::ApplyLinear(Vec3 dv, Vec3 force) {
+    if (BeingLetGo()) {
+        // Still kinematic in the physics until the next step, which starts it with this.
+        rec_->releaseVelocity += dv;
+        rec_->hasReleaseVelocity = true;
+        return;
+    }
     if (rec_ && rec_->co) {
         btRigidBody* b = rec_->body();
         if (dv.SqrLength() > 0) b->setLinearVelocity(b->getLinearVelocity() + ToBt(dv) * b->getLinearFactor());

@@ -82,6 +82,8 @@ private:
     friend struct physics_detail::Impl;
     friend struct physics_detail::Rec;
     void ApplyLinear(Vec3 dv, Vec3 force);
+    /// isKinematic was cleared and the physics has not made the body dynamic yet.
+    bool BeingLetGo() const;
     physics_detail::Rec* rec_ = nullptr;
     Ref<PhysicsWorld> physics_;  // null outside the physics, or once it is gone
     // Held while the body has no simulation record yet (added this frame, no world).
