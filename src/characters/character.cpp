@@ -28,6 +28,11 @@ const char* Character::StateName(State s) {
     return "?";
 }
 
+std::string NameOf(const Grabable& g) {
+    if (const auto* c = dynamic_cast<const Character*>(&g)) return c->TraceName();
+    return g.object().name();
+}
+
 std::string Character::TraceName() const {
     const SceneObject* parent = object().parentObject();
     return parent ? parent->name() : object().name();
@@ -195,9 +200,10 @@ void Character::CheckSpeed(float sqrSpeed) {
 void Character::StandBodyUp() {
     Vec3 p = transform().position();
     RaycastHit hit;
+    // From above the hips down past the feet of a body lying on the floor.
     if (Physics::Raycast(p + Vec3{0, kStandProbe, 0}, Vec3::Down(), hit, 2 * kStandProbe, LayerMask::GetMask("Ground"),
                          QueryTriggers::Ignore))
-        p.y = hit.point.y;
+        p.y = hit.point.y + standHeight;
     const SceneObject* root = object().parentObject();
     const Quat q = root ? root->transform.rotation() : Quat::Euler(0, transform().eulerAngles().y, 0);
     if (Rigidbody* body = rb.get()) PlaceKinematic(*body, p, q);
@@ -220,5 +226,7 @@ void Character::Describe(TypeBuilder<Character>& type) {
         .Field("holdPose", &Character::holdPose, "The carry", kRequired)
         .Field("preThrowPose", &Character::preThrowPose, "The wind-up of a throw", kRequired)
         .Field("throwPose", &Character::throwPose, "The follow-through of a throw", kRequired)
-        .Field("standUpPose", &Character::standUpPose, "Standing, posed after a fall");
+        .Field("standUpPose", &Character::standUpPose, "Standing, posed after a fall")
+        .Field("standHeight", &Character::standHeight, "Height of the character's own object above its feet",
+               Unit::kMetres, Range{0, 10});
 }

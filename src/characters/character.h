@@ -60,6 +60,8 @@ public:
     StateField state{*this};
     /// What this character grabs or carries.
     Ref<Grabable> grabbedObject;
+    /// Height of the character's own object above its feet when it stands, metres (designer-set).
+    float standHeight = 0.95f;
 
     // ---- the grab contract, carrying side ----------------------------------------------------
     void AttachTo(SceneObject* pointToAttachTo) override;

@@ -156,7 +156,7 @@ Routine Enemy::Grab() {
 Routine Enemy::ThrowAfterDelay() {
     co_await WaitForSeconds(Random::Range(throwDelay.x, throwDelay.y));
     if (Grabable* g = grabbedObject.get())
-        world().TraceEvent("throw", {{"by", TraceName()}, {"what", g->object().name()}});
+        world().TraceEvent("throw", {{"by", TraceName()}, {"what", NameOf(*g)}});
     RoutineHandle t = StartRoutine(Throw(&upperBodyParts, throwMultiplier));
     co_await t;
     RoutineHandle stand = StartRoutine(Animate(standUpPose.get(), LinearTo(kStandUp), &wholeBodyParts));

@@ -8,6 +8,8 @@
 // scene object: the searches for grabbables find the layer by name and look the Grabable up
 // there. Layer 21 is for bodies in transit (travelling to a hand, or just thrown).
 
+#include <string>
+
 #include "anim/base/vec.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -56,5 +58,7 @@ protected:
 /// The grabbable of a collider found on the "Grabable" layer: the one on the collider's own
 /// object, or null.
 Grabable* GrabableOf(const SceneObject& colliderObject);
+/// Who a grabbable is in traces: a character's trace name, else its object's name.
+std::string NameOf(const Grabable& g);
 /// The mask of the layer named "Grabable" in the current world (0 when the project has none).
 uint32_t GrabableMask();

@@ -196,24 +196,11 @@ def corridor_instance(code, x, name="Corridor"):
     return {"template": "templates/corridors/" + t, "name": name, "position": V(x, CORRIDOR_Y, CORRIDOR_Z)}
 
 # ---- enemies ----------------------------------------------------------------------------------
-def enemy_template():
-    body = [
-        {"type": "Enemy", "rootObject": {"ref": "."}},
-        {"type": "CapsuleCollider", "radius": 0.4, "height": 1.7, "center": V(0, 0.85, 0)},
-        {"type": "Rigidbody", "mass": 1, "constraints": 80, "angularDrag": 0.05},
-        mesh("enemy", "capsule", (0.8, 1.7, 0.8), (0, 0.85, 0)),
-    ]
-    face = obj("Face", pos=(0, 1.25, 0.33), comps=[parts_mesh("enemy_face", [
-        part("sphere", (0.18, 0.22, 0.1), (-0.14, 0, 0)),
-        part("sphere", (0.18, 0.22, 0.1), (0.14, 0, 0)),
-        part("box", (0.3, 0.06, 0.06), (0, -0.22, 0))])])
-    belt = obj("Belt", pos=(0, 0.8, 0), comps=[mesh("enemy_dark", "cylinder", (0.84, 0.16, 0.84))])
-    root = obj("Enemy", tag="EnemyRoot", layer=20, comps=body, children=[face, belt])
-    write("templates/enemy_placeholder", {"root": root})
+import characters
 
 def enemy_at(i, x, z, heading=270):
-    return {"template": "templates/enemy_placeholder", "name": f"Enemy{i}",
-            "position": V(x, 0.02, z), "rotation": V(0, heading, 0)}
+    # A mix on every board: every third enemy roams, the others chase.
+    return characters.enemy_instance(i, x, z, roaming=(i % 3 == 2), heading=heading)
 
 # ---- boards -------------------------------------------------------------------------------------
 def board_template(name, W, zmin, zmax, left, right, floors, extra, enemies, activator, origin=(0, 0, 0),
@@ -395,7 +382,7 @@ def gold_box_template():
 if __name__ == "__main__":
     for n, a, b in CORRIDORS:
         corridor_template(n, a, b)
-    enemy_template()
+    characters.write_all(sys.modules[__name__])
     build_boards()
     ending_template()
     gold_box_template()

@@ -79,7 +79,7 @@ def main_scene(g, starting, boards):
     level_manager = {
         "type": "LevelManager",
         "levelFlowType": "RandomAtTheEnd",
-        "enemies": [tref("enemy_placeholder")],
+        "enemies": [tref("enemy")],
         "wallsMaterial": "walls",
         "wallsColors": WALLS_COLORS,
         "fogColors": FOG_COLORS,
@@ -153,8 +153,8 @@ def level_scene(g, number, endless=False):
     if g.have("templates/player_root") and g.have("templates/body_plan"):
         # The character's own object is the first child of its movement root.
         player_path = "PlayerRoot/Body"
-        player = {"template": "templates/player_root", "name": "PlayerRoot", "position": [0, 0.05, 0],
-                  "components": [{"type": "CameraTarget"}]}
+        # The camera follows the character's own object (its template carries the CameraTarget).
+        player = {"template": "templates/player_root", "name": "PlayerRoot", "position": [0, 0.05 + 0.95, 0]}
     else:
         player = {"name": "PlayerRoot", "position": [0, 0.05, 0], "tag": "Player",
                   "components": [{"type": "CameraTarget"}]}
