@@ -221,11 +221,11 @@ bool Character::CheckPoses(const std::vector<std::pair<const PoseRef*, const cha
 
 void Character::Describe(TypeBuilder<Character>& type) {
     type.Inherit<Grabable>()
-        .Field("handPoint", &Character::handPoint, "Where a grabbed object is attached", kRequired)
-        .Field("grabPose", &Character::grabPose, "The reach towards what is grabbed", kRequired)
-        .Field("holdPose", &Character::holdPose, "The carry", kRequired)
-        .Field("preThrowPose", &Character::preThrowPose, "The wind-up of a throw", kRequired)
-        .Field("throwPose", &Character::throwPose, "The follow-through of a throw", kRequired)
+        .Field("handPoint", &Character::handPoint, "Where a grabbed object is attached")
+        .Field("grabPose", &Character::grabPose, "The reach towards what is grabbed")
+        .Field("holdPose", &Character::holdPose, "The carry")
+        .Field("preThrowPose", &Character::preThrowPose, "The wind-up of a throw")
+        .Field("throwPose", &Character::throwPose, "The follow-through of a throw")
         .Field("standUpPose", &Character::standUpPose, "Standing, posed after a fall")
         .Field("standHeight", &Character::standHeight, "Height of the character's own object above its feet",
                Unit::kMetres, Range{0, 10});

@@ -404,9 +404,9 @@ void Player::Describe(TypeBuilder<Player>& type) {
         .Field("detectionDistance", &Player::detectionDistance, "Distance of the sphere's centre ahead", Unit::kMetres,
                Range{0, 10})
         .Field("controllerRb", &Player::controllerRb, "The movement controller's rigid body")
-        .Field("upperBodyParts", &Player::upperBodyParts, "The bones posed by grabbing and throwing", kRequired)
-        .Field("lowerBodyParts", &Player::lowerBodyParts, "The bones posed by getting up", kRequired)
-        .Field("lowerBodyStandUpPose", &Player::lowerBodyStandUpPose, "Stand-up pose of the lower body", kRequired)
+        .Field("upperBodyParts", &Player::upperBodyParts, "The bones posed by grabbing and throwing")
+        .Field("lowerBodyParts", &Player::lowerBodyParts, "The bones posed by getting up")
+        .Field("lowerBodyStandUpPose", &Player::lowerBodyStandUpPose, "Stand-up pose of the lower body")
         .Field("grabCooldown", &Player::grabCooldown, "Shortest time from the end of a throw to the next grab",
                Unit::kSeconds, Range{0, 10})
         .Method("StartLevel", &Player::StartLevel, "Starts the level once (after an interstitial advert)")

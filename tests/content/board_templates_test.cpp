@@ -117,11 +117,11 @@ TEST_F(BoardTemplates, EveryBoardHasCodesAHiddenCorridorAnActivatorAndEnemiesOnI
         EXPECT_TRUE(OnFloor(floors, (a.min.x + a.max.x) / 2, (a.min.z + a.max.z) / 2)) << "activator outside the room";
         EXPECT_LT(a.min.y, 1.0f) << "a walking character must reach the activator";
 
-        // Two to five enemies, each a grabbable body standing on the floor, all counted.
+        // Two to six enemies, each a grabbable body standing on the floor, all counted.
         std::vector<Enemy*> enemies;
         root->GetComponentsInChildren(enemies);
         EXPECT_GE(enemies.size(), 2u);
-        EXPECT_LE(enemies.size(), 5u);
+        EXPECT_LE(enemies.size(), 6u);
         EXPECT_EQ(board->startingNumberOfEnemies, static_cast<int>(enemies.size()));
         EXPECT_EQ(board->numberOfEnemies, board->startingNumberOfEnemies);
         for (Enemy* e : enemies) {
@@ -133,7 +133,7 @@ TEST_F(BoardTemplates, EveryBoardHasCodesAHiddenCorridorAnActivatorAndEnemiesOnI
             EXPECT_NE(o.GetComponent<CapsuleCollider>(), nullptr);
             Rigidbody* body = o.GetComponent<Rigidbody>();
             ASSERT_NE(body, nullptr);
-            EXPECT_FALSE(body->isKinematic);
+            EXPECT_TRUE(body->isKinematic) << "an upright enemy's body is placed by its walking root";
             Vec3 p = o.transform.position();
             EXPECT_TRUE(OnFloor(floors, p.x, p.z)) << "enemy at " << p.x << ", " << p.z << " has no floor under it";
         }

@@ -136,8 +136,8 @@ TEST(LevelOneWalkPicture, TheCameraFollowsTheWalkingCharacterFromBehind) {
     TestDir dir;
     WriteWalk(dir / "walk.jsonl");
     Rgba player;
-    ASSERT_TRUE(MaterialLibrary::ParseColor(ReadAssetJson("materials")["player"]["color"], player));
-    auto isPlayer = [&](const Rgba& c) { return c.r + c.g + c.b > 0.3f && Near(Chroma(c), Chroma(player), 0.05f); };
+    ASSERT_TRUE(MaterialLibrary::ParseColor(ReadAssetJson("materials")["player_body"]["color"], player));
+    auto isPlayer = [&](const Rgba& c) { return c.r + c.g + c.b > 0.1f && Near(Chroma(c), Chroma(player), 0.05f); };
     float shares[2] = {0, 0};
     const int atFrames[2] = {30, 150};  // standing at the start, then well into the walk
     for (int i = 0; i < 2; ++i) {

@@ -9,6 +9,7 @@
 
 #include "platform/render/material_library.h"
 
+#include "characters/characters_components.h"
 #include "control/control_components.h"
 #include "movement_rig.h"
 #include "platform/assets/asset_database.h"
@@ -23,6 +24,7 @@ TEST(PlayerRootTemplateTest, LoadsWiredAndWalksOnTheProjectsLayers) {
     RegisterPhysicsComponents();
     RegisterRenderComponents();
     RegisterControlComponents();
+    RegisterCharacterComponents();
     AssetDatabase assets(BOARDBRAWL_ASSETS_DIR);
     MovementRig rig;
     // The body's meshes name shared materials.
@@ -43,7 +45,8 @@ TEST(PlayerRootTemplateTest, LoadsWiredAndWalksOnTheProjectsLayers) {
     std::shared_ptr<const Template> t = assets.LoadTemplate("templates/player_root", error);
     ASSERT_TRUE(t) << error;
     std::vector<std::string> errors;
-    SpawnPose pose{{0, 0.02f, 0}, Quat::Identity()};
+    // The root stands at the character's hips, 0.95 m above its feet.
+    SpawnPose pose{{0, 0.97f, 0}, Quat::Identity()};
     SceneObject* root = InstantiateInto(rig.world, *t, nullptr, &pose, &errors);
     ASSERT_TRUE(root) << (errors.empty() ? "" : errors.front());
 
@@ -66,7 +69,7 @@ TEST(PlayerRootTemplateTest, LoadsWiredAndWalksOnTheProjectsLayers) {
     Vec3 p = root->transform.position();
     EXPECT_GT(p.z, 0.8f * c->moveSpeed);
     EXPECT_NEAR(p.x, 0, 0.05f);
-    EXPECT_NEAR(p.y, 0, 0.1f) << "stands on the ground";
+    EXPECT_NEAR(p.y, 0.95f, 0.1f) << "stands on the ground";
     EXPECT_GT(c->animator->GetFloat("speed"), 1.5f);
     // The body plan walks along with the root.
     EXPECT_NEAR(body.transform.position().z, p.z, 0.01f);
