@@ -155,8 +155,7 @@ Routine Enemy::Grab() {
 
 Routine Enemy::ThrowAfterDelay() {
     co_await WaitForSeconds(Random::Range(throwDelay.x, throwDelay.y));
-    if (Grabable* g = grabbedObject.get())
-        world().TraceEvent("throw", {{"by", TraceName()}, {"what", NameOf(*g)}});
+    if (Grabable* g = grabbedObject.get()) world().TraceEvent("throw", {{"by", TraceName()}, {"what", NameOf(*g)}});
     RoutineHandle t = StartRoutine(Throw(&upperBodyParts, throwMultiplier));
     co_await t;
     RoutineHandle stand = StartRoutine(Animate(standUpPose.get(), LinearTo(kStandUp), &wholeBodyParts));
@@ -212,9 +211,14 @@ void Enemy::OnCollisionEnter(const Collision& collision) { OnBodyContact(collisi
 
 void Enemy::OnBodyContact(const Collision& collision) {
     const Vec3 v = collision.relativeVelocity;
+    // Its own bones never knock a character over.
+    if (SceneObject* other = collision.gameObject.get(); other && other->transform.IsChildOf(transform())) return;
     if (state == State::Walking && collision.layer != kHarmlessLayer && v.SqrLength() > kKnockSqrSpeed) {
         state = State::Fallen;
-        world().TraceEvent("knocked_over", {{"enemy", TraceName()}, {"speed", v.Length()}});
+        world().TraceEvent("knocked_over",
+                           {{"enemy", TraceName()},
+                            {"speed", v.Length()},
+                            {"by", collision.gameObject ? collision.gameObject->name() : std::string("?")}});
         GoLimp();
         if (CapsuleCollider* c = collisionCollider.get()) c->SetEnabled(false);
         if (Rigidbody* body = rb.get()) body->AddForce(kKnockPush * v, ForceMode::Impulse);

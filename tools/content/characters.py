@@ -69,10 +69,11 @@ def build_bones(g, colors, thickness, widen, contacts, extra):
         if contacts:
             comps.append({"type": "RagdollContact"})
         if name == "Pelvis":
-            # The pelvis hangs on the character's own body, which stays upright: a wide joint.
+            # The pelvis is held by the character's own body: carried on a hand it stays upright,
+            # thrown the body turns with it.
             comps.append({"type": "CharacterJoint", "connectedBody": {"ref": "Body"}, "anchor": [0, 0, 0],
-                          "axis": [0, 1, 0], "swingAxis": [1, 0, 0], "lowTwistLimit": -170,
-                          "highTwistLimit": 170, "swing1Limit": 170, "swing2Limit": 170})
+                          "axis": [0, 1, 0], "swingAxis": [1, 0, 0], "lowTwistLimit": -3,
+                          "highTwistLimit": 3, "swing1Limit": 3, "swing2Limit": 3})
         node["components"] = comps
         node["layer"] = 0
         for child in node.get("children", []):
@@ -212,7 +213,7 @@ def player_template(g):
     player.update(poses)
     body = {"name": "Body", "layer": 20, "components": [
         player,
-        {"type": "Rigidbody", "mass": PLAYER["bodyMass"], "isKinematic": True, "constraints": 112, "drag": 0.1},
+        {"type": "Rigidbody", "mass": PLAYER["bodyMass"], "isKinematic": True, "drag": 0.1},
         {"type": "Animator", "clip": "Humanoid", "speed": 0},
         {"type": "Ragdoll", "ragdollColliders": refs(BONES)},
         {"type": "CameraTarget"}],
@@ -256,7 +257,7 @@ def enemy_template(g):
     enemy.update(poses)
     body = {"name": "Body", "tag": "EnemyRoot", "layer": 20, "components": [
         enemy,
-        {"type": "Rigidbody", "mass": ENEMY["bodyMass"], "isKinematic": True, "constraints": 112, "drag": 0.1},
+        {"type": "Rigidbody", "mass": ENEMY["bodyMass"], "isKinematic": True, "drag": 0.1},
         {"type": "Animator", "clip": "Humanoid", "speed": 0},
         {"type": "Ragdoll", "ragdollColliders": refs(BONES)},
         # The grab trigger ahead of the chest, then the body's solid capsule.
