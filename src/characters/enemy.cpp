@@ -236,12 +236,7 @@ void Enemy::Explosion() {
     if (ParticleSystem* ps = explosionPS.get()) ps->Play();
     const Vec3 at = transform().position();
     if (explosionFX) Instantiate(explosionFX, at, Quat::Identity());
-    Physics::OverlapSphereNonAlloc(at, kBlastRadius, found_, GrabableMask());
-    std::vector<Ref<Grabable>> hit;  // reactions may run queries of their own
-    for (Collider* c : found_)
-        if (Grabable* g = GrabableOf(c->object())) hit.emplace_back(g);
-    for (auto& g : hit)
-        if (g) g->ApplyExplosion(at, kBlastForce, kBlastExplosionRadius);
+    BlastGrabables(at, kBlastRadius, kBlastForce, kBlastExplosionRadius, found_);
 }
 
 void Enemy::ApplyExplosion(Vec3 explosionPosition, float explosionForce, float explosionRadius) {

@@ -2,6 +2,8 @@
 
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 
 void Grabable::SetPsychicTransform() {
@@ -13,6 +15,16 @@ void Grabable::SetPsychicTransform() {
 }
 
 Grabable* GrabableOf(const SceneObject& colliderObject) { return colliderObject.GetComponent<Grabable>(); }
+
+void BlastGrabables(Vec3 centre, float radius, float explosionForce, float explosionRadius,
+                    std::vector<Collider*>& found) {
+    Physics::OverlapSphereNonAlloc(centre, radius, found, GrabableMask());
+    std::vector<Ref<Grabable>> hit;  // copied: a reaction may run a query of its own
+    for (Collider* c : found)
+        if (Grabable* g = GrabableOf(c->object())) hit.emplace_back(g);
+    for (auto& g : hit)
+        if (g) g->ApplyExplosion(centre, explosionForce, explosionRadius);
+}
 
 uint32_t GrabableMask() {
     const int layer = World::Current().NameToLayer(kGrabableLayerName);

@@ -9,11 +9,13 @@
 // there. Layer 21 is for bodies in transit (travelling to a hand, or just thrown).
 
 #include <string>
+#include <vector>
 
 #include "anim/base/vec.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
+class Collider;
 class Rigidbody;
 
 /// The layer of a grabbable that is free to be grabbed.
@@ -58,6 +60,10 @@ protected:
 /// The grabbable of a collider found on the "Grabable" layer: the one on the collider's own
 /// object, or null.
 Grabable* GrabableOf(const SceneObject& colliderObject);
+/// Every grabbable with a collider on the "Grabable" layer within `radius` of `centre` reacts to
+/// a blast there, in the order found. `found` is the caller's reused query buffer.
+void BlastGrabables(Vec3 centre, float radius, float explosionForce, float explosionRadius,
+                    std::vector<Collider*>& found);
 /// Who a grabbable is in traces: a character's trace name, else its object's name.
 std::string NameOf(const Grabable& g);
 /// The mask of the layer named "Grabable" in the current world (0 when the project has none).

@@ -284,13 +284,7 @@ void Player::Explosion() {
     const Vec3 at = transform().position();
     if (ParticleSystem* ps = escapePS.get()) ps->Play();
     if (explosionFX) Instantiate(explosionFX, at, Quat::Identity());
-    Physics::OverlapSphereNonAlloc(at, kBlastRadius, found_, GrabableMask());
-    // Copied: a reaction may run a query of its own.
-    std::vector<Ref<Grabable>> hit;
-    for (Collider* c : found_)
-        if (Grabable* g = GrabableOf(c->object())) hit.emplace_back(g);
-    for (auto& g : hit)
-        if (g) g->ApplyExplosion(at, kBlastForce, kBlastExplosionRadius);
+    BlastGrabables(at, kBlastRadius, kBlastForce, kBlastExplosionRadius, found_);
 }
 
 void Player::Save() {
