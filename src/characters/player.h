@@ -12,6 +12,7 @@
 
 #include "anim/base/routine.h"
 #include "characters/character.h"
+#include "control/controlled_character.h"
 #include "platform/assets/template.h"
 #include "platform/tween/sequence.h"
 
@@ -21,7 +22,7 @@ class NewJoystickController;
 class ParticleSystem;
 class Renderer;
 
-class Player final : public Character {
+class Player final : public Character, public ControlledCharacter {
 public:
     // ---- designer data ---------------------------------------------------------------------
     /// The movement controller's rigid body.
@@ -62,6 +63,9 @@ public:
     void SetCoinsMultiplier();
     void SetPsychic();
     void SetInvincibility();
+
+    /// Reaching for or carrying something: the movement controller walks it at its carrying speed.
+    bool IsGrabbing() const override { return state == State::Grabbing || state == State::AnimatingGrab; }
 
     /// The level has been started.
     bool started() const { return hasStarted; }
