@@ -101,6 +101,29 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end", "parent after"}));
 }
 
+TEST_F(RoutineTest, AChainOfWaitersGoesOnInTheFrameTheInnermostEnds) {
+    // outer waits on middle, which waits on inner (each started by the one before it, so each
+    // comes before the one it waits on): all three end in the same frame.
+    auto inner = [&]() -> Routine {
+        co_await WaitForNextFrame();
+        log.push_back("inner end");
+    };
+    auto middle = [&]() -> Routine {
+        RoutineHandle h = host->StartRoutine(inner());
+        co_await h;
+        log.push_back("middle end");
+    };
+    auto outer = [&]() -> Routine {
+        RoutineHandle h = host->StartRoutine(middle());
+        co_await h;
+        log.push_back("outer end");
+    };
+    host->StartRoutine(outer());
+    EXPECT_TRUE(log.empty());
+    world.Frame(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner end", "middle end", "outer end"}));
+}
+
 TEST_F(RoutineTest, AwaitingAnEndedRoutineGoesOnAtOnce) {
     auto child = []() -> Routine { co_return; };
     auto parent = [&]() -> Routine {

@@ -201,11 +201,19 @@ void RoutineRunner::Tick(uint64_t frame, float scaledDt) {
         }
         if (go) Resume(h.slot);
     }
-    // Routines whose awaited routine ended after they were passed over go on in this frame too.
-    for (size_t k = 0; k < order_.size(); ++k) {
-        RoutineHandle h = order_[k];
-        const Slot& s = slots_[h.slot];
-        if (s.live && s.generation == h.generation && !s.running && s.wait == Wait::Ready) Resume(h.slot);
+    // Routines whose awaited routine ended after they were passed over go on in this frame too,
+    // up a chain of waits of any depth: a routine that goes on and ends lets its own waiter go
+    // on in this frame as well.
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t k = 0; k < order_.size(); ++k) {
+            RoutineHandle h = order_[k];
+            const Slot& s = slots_[h.slot];
+            if (s.live && s.generation == h.generation && !s.running && s.wait == Wait::Ready) {
+                Resume(h.slot);
+                again = true;
+            }
+        }
     }
     // Compact in place, keeping start order; entries of ended routines drop out.
     size_t w = 0;
