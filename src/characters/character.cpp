@@ -98,7 +98,11 @@ void Character::SetGrabbedTransform() {
     SceneObject* point = attachPoint.get();
     Rigidbody* body = rb.get();
     if (!point || !body) return;
-    PlaceKinematic(*body, point->transform.position(), point->transform.rotation());
+    // Kinematic moves only, effective at the next physics step: the limp bones under the body
+    // follow it through their joints. Setting the object too would carry them along with it
+    // on top of what their joints do, and they would drift ahead of a moving carrier.
+    body->MovePosition(point->transform.position());
+    body->MoveRotation(point->transform.rotation());
 }
 
 void Character::Release(Vec3 throwDirection) {

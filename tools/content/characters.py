@@ -17,10 +17,10 @@ PATHS = {"Pelvis": "Pelvis", "Chest": "Pelvis/Chest", "Head": "Pelvis/Chest/Head
          "ThighR": "Pelvis/ThighR", "ShinR": "Pelvis/ThighR/ShinR"}
 
 # ---- designer values ---------------------------------------------------------------------------
-PLAYER = dict(throwForce=60, detectionRadius=0.55, detectionDistance=0.85, grabCooldown=0.5, bodyMass=6)
+PLAYER = dict(throwForce=280, detectionRadius=0.55, detectionDistance=0.85, grabCooldown=0.5, bodyMass=6)
 # An enemy walks at 1.9 m/s: from 5..8 m away it needs 3 to 4 s to reach a player standing
 # still, and it stays under the 2.45 m/s at which a contact would knock another one over.
-ENEMY = dict(moveSpeed=1.9, throwForce=45, throwDelay=[2.6, 4.2], throwMultiplier=1.0,
+ENEMY = dict(moveSpeed=1.9, throwForce=380, throwDelay=[2.6, 4.2], throwMultiplier=1.0,
              escapeResistanceRange=[3, 6], bodyMass=6)
 PLAYER_COLORS = {"body": "player_body", "head": "player_head", "limb": "player_body"}
 ENEMY_COLORS = {"body": "enemy_body", "head": "enemy_head", "limb": "enemy_limb"}
@@ -199,9 +199,12 @@ def player_template(g):
     poses = write_poses(g, "player")
     pos = bone_positions(g)
     lower_stand = pose_record(g, "player_lower_stand_up", LOWER, {}, pos)
-    hand = {"name": "HandPoint", "position": [0, 1.15, 0.05]}
-    back = {"name": "Back", "tag": "PlayerBack", "position": [0, 0.15, -0.13], "layer": 0,
-            "components": [{"type": "BoxCollider", "size": [0.36, 0.3, 0.06]}]}
+    # A carried body lies across the raised hands, above the head: the lift reads from above.
+    hand = {"name": "HandPoint", "position": [0, 1.4, 0], "rotation": [0, 0, 90]}
+    # What an enemy grabs: a trigger on the back of the chest, on a layer that meets only the
+    # grabbables (the enemies' grab triggers), so it never pushes anything.
+    back = {"name": "Back", "tag": "PlayerBack", "position": [0, 0.15, -0.13], "layer": "PlayerBack",
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.36, 0.3, 0.06]}]}
     bones = build_bones(g, PLAYER_COLORS, 1.6, 1.0, False, {"Chest": [hand, back]})
     player = {"type": "Player", "throwForce": PLAYER["throwForce"], "handPoint": {"ref": "Body/Pelvis/Chest/HandPoint"},
               "aimLine": {"ref": "AimLine"}, "dustPS": {"ref": "Body/Dust"}, "grabbingPS": {"ref": "Body/GrabFX"},
@@ -227,8 +230,8 @@ def player_template(g):
                                startSpeed=5, startSize=0.4, spreadAngle=180, drag=3, startColor=[0.6, 0.9, 1, 1],
                                sprite="sparkle")]}
     aim = {"name": "AimLine", "position": [0, 0.04 - STAND, 0.45], "rotation": [90, 0, 0], "scale": [0.5, 0, 1],
-           "components": [g.parts_mesh("aim_line", [g.part("box", (0.22, 1, 0.02), (0, 0.5, 0)),
-                                                    g.part("box", (0.5, 0.14, 0.02), (0, 1.0, 0))])]}
+           "components": [g.parts_mesh("aim_line", [g.part("box", (0.5, 1, 0.02), (0, 0.5, 0)),
+                                                    g.part("box", (1.1, 0.22, 0.02), (0, 1.0, 0))])]}
     controller = {"type": "NewJoystickController", "animator": {"ref": "Body"}, "player": {"ref": "Body"},
                   "zoneSize": 0.5,
                   "joystickSpeedCurve": [[0, 0, 0, 4], [0.35, 0.85, 1.2, 1.2], [0.7, 1, 0, 0], [1, 1, 0, 0]],
@@ -246,7 +249,7 @@ def player_template(g):
 # ---- the enemy ---------------------------------------------------------------------------------
 def enemy_template(g):
     poses = write_poses(g, "enemy")
-    hand = {"name": "HandPoint", "position": [0, 1.2, 0.05]}
+    hand = {"name": "HandPoint", "position": [0, 1.45, 0], "rotation": [0, 0, 90]}
     bones = build_bones(g, ENEMY_COLORS, 2.0, 1.3, True, {"Chest": [hand]})
     enemy = {"type": "Enemy", "rootObject": {"ref": "."}, "standHeight": STAND, "throwForce": ENEMY["throwForce"],
              "handPoint": {"ref": "Body/Pelvis/Chest/HandPoint"}, "emojiSpawner": {"ref": "Body/Emoji"},
