@@ -73,6 +73,9 @@ public:
     bool giant() const { return isGiant; }
     /// Game time at which the last throw finished, seconds.
     float lastThrow() const { return lastThrowTime; }
+    /// The grab search: its sphere's radius and how far ahead of the character its centre is, metres.
+    float searchRadius() const { return detectionRadius; }
+    float searchDistance() const { return detectionDistance; }
     /// The aim line (scaled x 0.5, y its length, z 1).
     SceneObject* aim() const { return aimLine.get(); }
 
