@@ -235,6 +235,9 @@ struct Impl {
     // Joints (physics_joints.cpp).
     void DropJointsOf(Rec& r);
     void BuildJoint(JointRec& j);
+    /// Leaves out of the solver the joints whose two bodies are both placed by code (kinematic or
+    /// static): there is nothing for them to hold.
+    void SkipIdleJoints();
 
     // Poses (physics_poses.cpp).
     void SyncPoses();

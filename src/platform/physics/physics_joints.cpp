@@ -81,4 +81,14 @@ void Impl::BuildJoint(JointRec& jr) {
     if (b && b != a) b->joints.push_back(&j);
 }
 
+void Impl::SkipIdleJoints() {
+    for (auto& jr : joints) {
+        btTypedConstraint* c = jr->constraint.get();
+        if (!c) continue;
+        const bool idle =
+            c->getRigidBodyA().isStaticOrKinematicObject() && c->getRigidBodyB().isStaticOrKinematicObject();
+        if (c->isEnabled() == idle) c->setEnabled(!idle);
+    }
+}
+
 }  // namespace physics_detail

@@ -186,7 +186,14 @@ void Impl::PlaceTriggers() {
 
 void Impl::RefreshAabbs() {
     if (!aabbsStale) return;
-    dynamics->updateAabbs();
+    // Only simulated bodies and placed triggers moved since the step took every box: static
+    // colliders and kinematic bodies keep theirs.
+    for (auto& rp : recs) {
+        const Rec& r = *rp;
+        if (!r.co || !r.inWorld) continue;
+        const btRigidBody* b = r.body();
+        if (b ? !b->isStaticOrKinematicObject() : r.kind == Rec::Kind::Trigger) dynamics->updateSingleAabb(r.co.get());
+    }
     aabbsStale = false;
 }
 

@@ -287,6 +287,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     }
     m.SyncStructure();
     m.SyncPoses();
+    m.SkipIdleJoints();
     m.dynamics->stepSimulation(dt, 0);
     // Bullet's boxes of moving bodies are from before the step; kinematic and static ones
     // did not move in it.
