@@ -39,6 +39,16 @@ constexpr float kWalkingBlast = 100, kFallenBlast = 35;
 constexpr float kBlastCoolDown = 0.3f;  // s during which further blasts do nothing
 constexpr int kCoinsPerEnemy = 10;
 
+/// The grab trigger: the box on the enemy's own object, or else the trigger box of one of its
+/// children (where it can sit on a layer that meets only the player's back).
+BoxCollider* GrabTrigger(SceneObject& own) {
+    if (BoxCollider* b = own.GetComponent<BoxCollider>()) return b;
+    for (int i = 0; i < own.transform.childCount(); ++i)
+        if (BoxCollider* b = own.transform.GetChild(i)->object().GetComponent<BoxCollider>(); b && b->isTrigger)
+            return b;
+    return nullptr;
+}
+
 Level* CurrentLevel() { return LevelManager::Instance ? LevelManager::Instance->currentLevel.get() : nullptr; }
 bool LevelHas(Level::Bonus b) {
     Level* l = CurrentLevel();
@@ -54,7 +64,7 @@ void Enemy::Initialize() {
     ragdoll = GetComponent<Ragdoll>();
     rb = GetComponent<Rigidbody>();
     anim = GetComponent<Animator>();
-    rootCollider = GetComponent<BoxCollider>();
+    rootCollider = GrabTrigger(object());
     collisionCollider = GetComponent<CapsuleCollider>();
     if (SceneObject* parent = object().parentObject()) {
         board_ = parent->GetComponentInParent<Board>();

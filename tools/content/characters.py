@@ -263,10 +263,14 @@ def enemy_template(g):
         {"type": "Rigidbody", "mass": ENEMY["bodyMass"], "isKinematic": True, "drag": 0.1},
         {"type": "Animator", "clip": "Humanoid", "speed": 0},
         {"type": "Ragdoll", "ragdollColliders": refs(BONES)},
-        # The grab trigger ahead of the chest, then the body's solid capsule.
-        {"type": "BoxCollider", "isTrigger": True, "size": [0.7, 0.8, 0.5], "center": [0, 1.1 - STAND, 0.45]},
+        # The body's solid capsule.
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.6, "center": [0, 0.82 - STAND, 0]}],
-        "children": [bones, emoji_object(g, False),
+        # The grab trigger ahead of the chest, on a layer that meets only the player's back: in a
+        # crowd it is tested against nothing else.
+        "children": [{"name": "GrabTrigger", "layer": "GrabTrigger", "components": [
+                         {"type": "BoxCollider", "isTrigger": True, "size": [0.7, 0.8, 0.5],
+                          "center": [0, 1.1 - STAND, 0.45]}]},
+                     bones, emoji_object(g, False),
                      particles("ExplosionFX", (0, 0.05, 0), duration=0.3, bursts=[[0, 30]], startLifetime=0.6,
                                startSpeed=6, startSize=0.5, spreadAngle=180, drag=3,
                                startColor=[1, 0.55, 0.2, 1], sprite="dust")]}
