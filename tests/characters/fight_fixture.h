@@ -114,6 +114,17 @@ protected:
         return z;
     }
 
+    /// The z of the first board's back: the far end of its floor.
+    float BackZ() {
+        float z = -1e9f;
+        std::vector<BoxCollider*> boxes;
+        board(0).object().GetComponentsInChildren<BoxCollider>(boxes);
+        for (BoxCollider* c : boxes)
+            if (c->object().parentObject() && c->object().parentObject()->name() == "Floor")
+                z = std::max(z, c->transform().position().z + c->size.z / 2);
+        return z;
+    }
+
     /// Where the player's grab search looks: its centre, ahead of the character.
     Vec3 GrabCentre() {
         return player().transform().position() + play->root().transform().forward() * player().searchDistance();
@@ -132,7 +143,14 @@ protected:
     void Place(Enemy& e, Vec3 feet, float heading) {
         World::Scope scope(play->world());
         Transform& root = e.walker()->transform();
-        root.SetPositionAndRotation(feet + Vec3{0, e.standHeight, 0}, Quat::Euler(0, heading, 0));
+        const Vec3 p = feet + Vec3{0, e.standHeight, 0};
+        const Quat q = Quat::Euler(0, heading, 0);
+        root.SetPositionAndRotation(p, q);
+        // The walking root's own step of this frame is queued for the physics: replace it.
+        if (Rigidbody* body = root.object().GetComponent<Rigidbody>()) {
+            body->MovePosition(p);
+            body->MoveRotation(q);
+        }
     }
     /// Frames until `done` holds, at most `limit`; whether it held.
     template <class F>

@@ -20,6 +20,20 @@ std::string ReadFile(const std::string& path) {
 
 class LevelFightTest : public FightTest {
 protected:
+    // The first board's enemies but the one nearest the player start at its back, so that the
+    // carry to the open edge is not cut short by another enemy reaching the player's back.
+    void SendAllButOneToTheBack() {
+        std::vector<Enemy*> enemies = Enemies(0);
+        Enemy* first = Nearest(enemies);
+        const float back = BackZ() - 1.5f;
+        float x = play->RootPosition().x + 2;
+        for (Enemy* e : enemies)
+            if (e != first) {
+                Place(*e, {x, 0.02f, back}, 180);
+                x += 1.5f;
+            }
+    }
+
     // The finger of a player who throws an enemy off the open edge: it walks at the nearest
     // enemy until the character grabs it, carries it towards the edge and lifts 2 m before it
     // (the character glides on while it winds up). Returns the enemy thrown.
@@ -49,6 +63,7 @@ protected:
 TEST_F(LevelFightTest, ThePlayerGrabsAnEnemyCarriesItToTheOpenEdgeAndThrowsItOutOfTheLevel) {
     const std::string trace = dir.File("live.jsonl"), recording = dir.File("fight.jsonl");
     Begin(LevelPlay::Options().Trace(trace).Record(recording));
+    SendAllButOneToTheBack();
     play->TapToStart();
     const float edge = OpenEdgeZ();
     ASSERT_LT(edge, play->RootPosition().z) << "the open edge is towards the camera";
@@ -77,6 +92,7 @@ TEST_F(LevelFightTest, ThePlayerGrabsAnEnemyCarriesItToTheOpenEdgeAndThrowsItOut
     // The recorded finger played back gives the same run, event for event.
     const std::string replayTrace = dir.File("replay.jsonl");
     Begin(LevelPlay::Options().Trace(replayTrace).Replay(recording));
+    SendAllButOneToTheBack();
     while (!play->ReplayFinished()) play->Frame();
     EXPECT_EQ(play->RootPosition(), end);
     play->End();
