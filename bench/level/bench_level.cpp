@@ -8,9 +8,13 @@
 // replayer exactly as `--replay` does, and the replayed frames are timed.
 //
 // Prints: level 3 walk mean_ms <mean> p99_ms <99th percentile>
-// and a second line with what was measured.
+// and a second line with what was measured; then the fighting cases (fight.h):
+//   level 3 fight mean_ms <mean> p99_ms <99th percentile> allocs_per_frame <heap allocations>
+//   level crowd 30 mean_ms <mean> p99_ms <99th percentile>
+// each followed by what was measured.
 //
-// Usage: bench_level [frames]   (default 3000 measured frames after 120 warm-up frames)
+// Usage: bench_level [frames] [--fight|--crowd]   (default 3000 measured frames after 120 warm-up
+// frames; --fight or --crowd runs only that case)
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +39,7 @@
 #include "platform/store/settings_store.h"
 
 #include "alloc_counter.h"
+#include "level/fight.h"
 
 namespace {
 
@@ -76,6 +81,28 @@ struct Run {
     }
 };
 
+/// The fighting cases (both, or the one `only` names).
+int Fighting(int frames, const std::string& only) {
+    std::string error;
+    bench::FrameFigures f;
+    if (only != "--crowd") {
+        if (!bench::TimeFight(frames, bench::Allocations, f, error)) {
+            std::fprintf(stderr, "bench_level: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("level 3 fight mean_ms %.4f p99_ms %.4f allocs_per_frame %.2f\n%s\n", f.meanMs, f.p99Ms,
+                    f.allocsPerFrame, f.note.c_str());
+    }
+    if (only != "--fight") {
+        if (!bench::TimeCrowd(frames, bench::Allocations, f, error)) {
+            std::fprintf(stderr, "bench_level: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("level crowd 30 mean_ms %.4f p99_ms %.4f\n%s\n", f.meanMs, f.p99Ms, f.note.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +111,8 @@ int main(int argc, char** argv) {
     RegisterAllTypes();
     const std::string path = (std::filesystem::temp_directory_path() / "bench_level_walk.jsonl").string();
 
+    const std::string only = argc > 2 ? argv[2] : "";
+    if (only == "--fight" || only == "--crowd") return Fighting(frames, only);
     // Record the walk once.
     {
         GameRunConfig config;
@@ -142,5 +171,5 @@ int main(int argc, char** argv) {
         "(%.2f, %.2f, %.2f); %.2f heap allocations per frame\n",
         run.game->world().objectCount(), frames, kDt, end.x, end.y, end.z, static_cast<double>(allocs) / frames);
     std::filesystem::remove(path);
-    return 0;
+    return Fighting(frames, "");
 }
