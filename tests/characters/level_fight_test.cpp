@@ -2,7 +2,8 @@
 // player walks into an enemy, grabs it, carries it to the board's open edge and throws it off,
 // and the enemy falls out of the level; an enemy that reaches the player's back carries it off
 // until taps break it free. The finger steers by what is on the screen, is recorded, and the
-// recording played back gives the same run.
+// recording played back gives the same run. Under the bonuses: an invincible player's back
+// blasts the enemy that touches it, and a thrown enemy explodes once, at its first impact.
 
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,59 @@ TEST_F(LevelFightTest, AnEnemyThatReachesThePlayersBackCarriesItOffUntilTapsBrea
     for (int i = 0; i < needed; ++i)
         EXPECT_FLOAT_EQ(fills[static_cast<size_t>(i)], static_cast<float>(i + 1) / static_cast<float>(needed));
     EXPECT_FALSE(Trace("blast").empty()) << "breaking free blasts what is around";
+}
+
+TEST_F(LevelFightTest, UnderTheBonusesABackTouchBlastsAndAThrownEnemyExplodesOnceAtItsFirstImpact) {
+    struct Case {
+        Level::Bonus bonus;
+        const char* event;  // what the bonus sets off, once
+        const char* by;     // who sets it off: "Player", or an enemy of the first board
+    };
+    for (Case c : {Case{Level::Bonus::Invincibility, "blast", "Player"},
+                   Case{Level::Bonus::Explosions, "enemy_explosion", "start_meadow/"}}) {
+        SCOPED_TRACE(c.event);
+        Begin();
+        play->TapToStart();
+        {
+            World::Scope scope(play->world());
+            level().AddBonus(c.bonus);
+        }
+        const std::vector<Enemy*> enemies = Enemies(0);
+        play->Press(LevelPlay::kStickCentre);
+        play->Frame();
+        if (c.bonus == Level::Bonus::Invincibility) {
+            // Away from the enemies for a moment, then still: they come up behind the player.
+            const Vec3 away = play->RootPosition() * 2 - Nearest(enemies)->transform().position();
+            for (int f = 0; f < 12; ++f) {
+                play->Steer({away.x, play->RootPosition().y, away.z});
+                play->Frame();
+            }
+            play->Release();
+        } else {
+            // Into the nearest enemy; thrown onto the board the moment it is carried.
+            for (int f = 0; f < 300 && player().state != State::Grabbing; ++f) {
+                if (player().state == State::Walking) play->Steer(Nearest(enemies)->transform().position());
+                play->Frame();
+            }
+            ASSERT_EQ(player().state.get(), State::Grabbing);
+            play->Release();
+        }
+        int fired = 0;
+        for (int f = 0; f < 600 && fired == 0; ++f) {
+            play->Frame();
+            fired = static_cast<int>(Trace(c.event).size());
+        }
+        play->Frames(120);
+        play->End();
+        const std::vector<json> events = Trace(c.event);
+        ASSERT_EQ(events.size(), 1u) << "once";
+        EXPECT_EQ(events[0].value(c.event == std::string("blast") ? "by" : "enemy", "").rfind(c.by, 0), 0u);
+        if (c.bonus == Level::Bonus::Invincibility) {
+            bool grabbedByEnemy = false;
+            for (const json& e : Trace("grab")) grabbedByEnemy |= e["what"] == "Player";
+            EXPECT_FALSE(grabbedByEnemy) << "an enemy touching an invincible player's back does not grab it";
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The player's grab and throw on level 1, with probes to grab: the throw's direction along the
-// movement root's horizontal forward, a quick tap that grabs and throws at once, the cool-down
-// after a throw, the first collider of the search taken, and a fall that drops what it carries.
+// movement root's horizontal forward, the wind-up's pose blend, a quick tap that grabs and
+// throws at once, the cool-down after a throw, the first collider of the search taken, and a
+// fall that drops what it carries.
 
 #include <cmath>
 
+#include "characters/pose.h"
 #include "characters/ragdoll.h"
 #include "fight_fixture.h"
 #include "platform/physics/physics.h"
@@ -48,6 +50,39 @@ TEST_F(PlayerGrabTest, AThrowGoesAlongTheRootsHorizontalForwardWithAQuarterUpAnd
         EXPECT_NEAR(probe->released.y, c.direction.y, 1e-4f);
         EXPECT_NEAR(probe->released.z, c.direction.z, 1e-4f);
         play->End();
+    }
+}
+
+TEST_F(PlayerGrabTest, TheWindUpBlendsInTwelveStepsAndEndsInItsPose) {
+    BeginStill();
+    std::string error;
+    auto record =
+        play->game().assets().LoadRecord("Poses/player_pre_throw", *TypeRegistry::Get().Find(typeid(Pose)), error);
+    ASSERT_TRUE(record) << error;
+    const Pose& pose = *std::static_pointer_cast<const Pose>(record);
+    ProbeGrabable* probe = Probe(GrabCentre());
+    ASSERT_TRUE(UntilState(State::Throwing));
+    // The 0.2 s wind-up at 60 frames a second: a blend in the frame the throw starts and one in
+    // each of the next eleven, the last with the upper body exactly in the pose; the release
+    // comes in the frame after it (with the follow-through's first blend).
+    const auto& parts = player().upperBodyParts;
+    ASSERT_LE(parts.size(), pose.size());
+    std::vector<Vec3> positions(parts.size());
+    std::vector<Quat> rotations(parts.size());
+    int frames = 0;
+    while (probe->calls.back() != "Release" && frames < 30) {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            positions[i] = parts[i]->transform().localPosition();
+            rotations[i] = parts[i]->transform().localRotation();
+        }
+        play->Frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 12);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(parts[i]->object().name());
+        EXPECT_NEAR((positions[i] - pose.positions[i]).Length(), 0, 1e-5f);
+        EXPECT_NEAR(std::fabs(Quat::Dot(rotations[i], pose.rotations[i])), 1, 1e-5f);
     }
 }
 
