@@ -72,8 +72,9 @@ void Deliver(const std::vector<Ref<Component>>& receivers, F&& call) {
     }
 }
 
-Collision MakeCollision(Collider& other, Vec3 relative) {
-    Collision col;
+/// Fills `col` for a contact with `other` (its contact list emptied, its storage kept).
+void FillCollision(Collision& col, Collider& other, Vec3 relative) {
+    col.contacts.clear();
     col.collider = &other;
     col.rigidbody = other.attachedRigidbody();
     SceneObject& o = EventObject(other);
@@ -81,7 +82,6 @@ Collision MakeCollision(Collider& other, Vec3 relative) {
     col.layer = o.layer();
     col.tag = o.tag();
     col.relativeVelocity = relative;
-    return col;
 }
 
 struct TriggerCallback final : btCollisionWorld::ContactResultCallback {
@@ -225,8 +225,9 @@ std::vector<Pair> TriggersEntered(Impl& m) {
     for (auto& r : m.recs) anyTrigger = anyTrigger || (r->kind == Rec::Kind::Trigger && r->co && r->inWorld);
     if (!anyTrigger && m.triggerPairs.empty()) return entered;
     m.RefreshAabbs();
-    std::vector<Key> inside;
-    std::vector<std::pair<Collider*, Rec*>> found;
+    std::vector<Key>& inside = m.triggerInside;
+    inside.clear();
+    std::vector<std::pair<Collider*, Rec*>>& found = m.triggerFound;
     for (auto& rp : m.recs) {
         Rec& r = *rp;
         if (r.kind != Rec::Kind::Trigger || !r.co || !r.inWorld || r.liveParts.empty() || !r.liveParts[0]) continue;
@@ -250,7 +251,7 @@ std::vector<Pair> TriggersEntered(Impl& m) {
 
 // Delivery: callbacks may destroy or disable anything, so everything is re-checked.
 
-void DeliverContacts(std::vector<Pair>& began, std::vector<Ref<Component>>& receivers) {
+void DeliverContacts(std::vector<Pair>& began, std::vector<Ref<Component>>& receivers, Collision& col) {
     for (Pair& p : began) {
         Ref<Collider> a(p.a), b(p.b);
         Vec3 va = p.va, vb = p.vb;
@@ -258,7 +259,7 @@ void DeliverContacts(std::vector<Pair>& began, std::vector<Ref<Component>>& rece
             Collider* self = side == 0 ? a.get() : b.get();
             Collider* other = side == 0 ? b.get() : a.get();
             if (!self || !other) break;
-            Collision col = MakeCollision(*other, side == 0 ? vb - va : va - vb);
+            FillCollision(col, *other, side == 0 ? vb - va : va - vb);
             for (const ContactPoint& cp : p.points) {
                 ContactPoint c = cp;
                 if (side == 1) {
@@ -297,9 +298,13 @@ void Impl::CollectAndDeliver() {
     if (began.empty() && entered.empty()) return;
     std::sort(began.begin(), began.end(), DeliveryOrder);
     std::sort(entered.begin(), entered.end(), DeliveryOrder);
-    std::vector<Ref<Component>> receivers;
-    DeliverContacts(began, receivers);
+    DeliverContacts(began, receivers, delivered);
     DeliverTriggers(entered, receivers);
+    receivers.clear();
+    delivered.contacts.clear();
+    delivered.collider = nullptr;
+    delivered.rigidbody = nullptr;
+    delivered.gameObject = nullptr;
 }
 
 }  // namespace physics_detail

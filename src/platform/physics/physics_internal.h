@@ -12,7 +12,9 @@
 #include "anim/base/quat.h"
 #include "anim/base/vec.h"
 #include "platform/core/object.h"
+#include "platform/core/component.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/physics_types.h"
 
 class CharacterJoint;
 class Collider;
@@ -190,6 +192,12 @@ struct Impl {
     std::vector<std::pair<uint64_t, uint64_t>> nowTouching;
     // Pairs touching after the last step, as (lower serial, higher serial) of colliders.
     std::vector<std::pair<uint64_t, uint64_t>> contactPairs, triggerPairs;
+    // Buffers of the trigger tests and the delivery, kept so that a step allocates nothing
+    // while the same things keep touching.
+    std::vector<std::pair<uint64_t, uint64_t>> triggerInside;
+    std::vector<std::pair<Collider*, Rec*>> triggerFound;
+    std::vector<Ref<Component>> receivers;
+    Collision delivered;
 
     bool LayersCollide(int a, int b) const { return (layerMasks[static_cast<size_t>(a)] >> b) & 1u; }
     bool RecsCollide(const Rec& a, const Rec& b) const { return LayersCollide(a.layer, b.layer); }
