@@ -216,10 +216,11 @@ void Character::StandBodyUp() {
 
 // ---- data -----------------------------------------------------------------------------------------
 
-bool Character::CheckPoses(const std::vector<std::pair<const PoseRef*, const char*>>& poses,
-                           const std::vector<Ref<Rigidbody>>& parts, const char* partsField, std::string& error) const {
+bool Character::CheckUpperBodyPoses(const std::vector<Ref<Rigidbody>>& upperBodyParts, std::string& error) const {
     bool ok = true;
-    for (auto& [pose, field] : poses) ok = CheckPoseFits(*pose, field, parts, partsField, error) && ok;
+    for (auto [pose, field] : {std::pair{&grabPose, "grabPose"}, std::pair{&holdPose, "holdPose"},
+                               std::pair{&preThrowPose, "preThrowPose"}, std::pair{&throwPose, "throwPose"}})
+        ok = CheckPoseFits(*pose, field, upperBodyParts, "upperBodyParts", error) && ok;
     return ok;
 }
 

@@ -121,9 +121,8 @@ protected:
     void ToggleCollisions(int layerIndex);
     /// Blends `parts` into `pose` along `curve` (the frame time added before each blend).
     Routine Animate(const Pose* pose, Curve curve, const std::vector<Ref<Rigidbody>>* parts);
-    /// Checks the pose sizes against the body-part arrays and the movement root; see Validate.
-    bool CheckPoses(const std::vector<std::pair<const PoseRef*, const char*>>& poses,
-                    const std::vector<Ref<Rigidbody>>& parts, const char* partsField, std::string& error) const;
+    /// Checks that the grab, hold and both throw poses fit `upperBodyParts` (appending to `error`).
+    bool CheckUpperBodyPoses(const std::vector<Ref<Rigidbody>>& upperBodyParts, std::string& error) const;
 
     /// Sets the character's own object upright on the floor under it, facing as its movement
     /// root: where a get-up brings the root.

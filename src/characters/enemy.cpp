@@ -363,9 +363,7 @@ bool Enemy::Validate(std::string& error) const {
         error = "an enemy stands off any board: its walking root must lie under a Board";
         return false;
     }
-    bool ok = CheckPoses(
-        {{&grabPose, "grabPose"}, {&holdPose, "holdPose"}, {&preThrowPose, "preThrowPose"}, {&throwPose, "throwPose"}},
-        upperBodyParts, "upperBodyParts", error);
+    bool ok = CheckUpperBodyPoses(upperBodyParts, error);
     ok = CheckPoseFits(standUpPose, "standUpPose", wholeBodyParts, "wholeBodyParts", error) && ok;
     return ok;
 }

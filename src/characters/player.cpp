@@ -373,9 +373,7 @@ bool Player::Validate(std::string& error) const {
         error = "the player's character needs its movement root: a NewJoystickController on an object above it";
         return false;
     }
-    bool ok = CheckPoses(
-        {{&grabPose, "grabPose"}, {&holdPose, "holdPose"}, {&preThrowPose, "preThrowPose"}, {&throwPose, "throwPose"}},
-        upperBodyParts, "upperBodyParts", error);
+    bool ok = CheckUpperBodyPoses(upperBodyParts, error);
     ok = CheckPoseFits(lowerBodyStandUpPose, "lowerBodyStandUpPose", lowerBodyParts, "lowerBodyParts", error) && ok;
     return ok;
 }
