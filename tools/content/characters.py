@@ -20,7 +20,7 @@ PATHS = {"Pelvis": "Pelvis", "Chest": "Pelvis/Chest", "Head": "Pelvis/Chest/Head
 PLAYER = dict(throwForce=280, detectionRadius=0.55, detectionDistance=0.85, grabCooldown=0.5, bodyMass=6)
 # An enemy walks at 1.9 m/s: from 5..8 m away it needs 3 to 4 s to reach a player standing
 # still, and it stays under the 2.45 m/s at which a contact would knock another one over.
-ENEMY = dict(moveSpeed=1.9, throwForce=380, throwDelay=[2.6, 4.2], throwMultiplier=1.0,
+ENEMY = dict(moveSpeed=1.5, throwForce=380, throwDelay=[2.6, 4.2], throwMultiplier=1.0,
              escapeResistanceRange=[3, 6], bodyMass=6)
 PLAYER_COLORS = {"body": "player_body", "head": "player_head", "limb": "player_body"}
 ENEMY_COLORS = {"body": "enemy_body", "head": "enemy_head", "limb": "enemy_limb"}
