@@ -55,4 +55,6 @@ struct Sprite {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     /// Size in pixels (used for native sizes and aspect).
     Vec2 size{};
+    /// Edges a sliced UI image keeps at their size while it stretches the middle, pixels.
+    float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
 };

@@ -23,6 +23,9 @@
 #include "platform/render/ui_pass.h"
 
 namespace {
+// Samples per pixel of off-screen pictures (screenshots), as many as the window asks for.
+constexpr GLint kPictureSamples = 4;
+
 struct MeshInstance {
     float model[16];
     Rgba color;
@@ -64,7 +67,10 @@ struct SceneRenderer::Impl {
     TextureCache textures;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     GLuint meshInstanceVbo = 0, spriteVao = 0, spriteCornerVbo = 0, spriteInstanceVbo = 0;
+    // The off-screen target: drawn multisampled into `fbo`, resolved into `resolveFbo` for
+    // reading (a multisampled buffer cannot be read back directly).
     GLuint fbo = 0, fboColor = 0, fboDepth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0;
     int fboW = 0, fboH = 0;
     uint64_t frame = 0;
     bool ready = false;
@@ -284,10 +290,11 @@ void SceneRenderer::Shutdown() {
     glDeleteBuffers(3, buffers);
     glDeleteVertexArrays(1, &r.spriteVao);
     if (r.fbo) {
-        glDeleteFramebuffers(1, &r.fbo);
-        glDeleteRenderbuffers(1, &r.fboColor);
-        glDeleteRenderbuffers(1, &r.fboDepth);
-        r.fbo = 0;
+        GLuint fbos[2] = {r.fbo, r.resolveFbo};
+        GLuint targets[3] = {r.fboColor, r.fboDepth, r.resolveColor};
+        glDeleteFramebuffers(2, fbos);
+        glDeleteRenderbuffers(3, targets);
+        r.fbo = r.resolveFbo = 0;
     }
     r.textures.Release();
     r.ui.Release();
@@ -487,28 +494,44 @@ std::shared_ptr<Image> SceneRenderer::RenderToImage(World& world, Camera* camera
     if (!r.fbo || r.fboW != width || r.fboH != height) {
         if (!r.fbo) {
             glGenFramebuffers(1, &r.fbo);
+            glGenFramebuffers(1, &r.resolveFbo);
             glGenRenderbuffers(1, &r.fboColor);
             glGenRenderbuffers(1, &r.fboDepth);
+            glGenRenderbuffers(1, &r.resolveColor);
         }
+        // Smooth edges as the window draws them: four samples where the driver has them.
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const GLsizei samples = std::clamp<GLint>(maxSamples, 0, kPictureSamples);
         glBindRenderbuffer(GL_RENDERBUFFER, r.fboColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, r.fboDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, r.resolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, r.fboColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, r.fboDepth);
+        glBindFramebuffer(GL_FRAMEBUFFER, r.resolveFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, r.resolveColor);
         r.fboW = width;
         r.fboH = height;
     }
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.resolveFbo);
+    const bool resolveReady = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!resolveReady || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
         error = "the off-screen target could not be made";
         return nullptr;
     }
     Render(world, camera, width, height, ui);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolveFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.resolveFbo);
     std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());

@@ -2,60 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "anim/base/mathf.h"
+#include "platform/core/sdf_canvas.h"
 
 namespace {
-// A float canvas in unit coordinates: (0, 0) top left, (1, 1) bottom right. Shapes are given
-// by a signed distance (negative inside) so that every edge is anti-aliased alike.
-class Canvas {
-public:
-    explicit Canvas(int size) : n_(size), px_(static_cast<size_t>(size) * static_cast<size_t>(size), Rgba::Clear()) {}
-
-    void Fill(const std::function<float(Vec2)>& sdf, Rgba c, float soft = 0) {
-        float aa = 1.5f / static_cast<float>(n_) + soft;
-        for (int y = 0; y < n_; ++y)
-            for (int x = 0; x < n_; ++x) {
-                Vec2 p{(static_cast<float>(x) + 0.5f) / static_cast<float>(n_),
-                       (static_cast<float>(y) + 0.5f) / static_cast<float>(n_)};
-                float cover = Mathf::Clamp01(0.5f - sdf(p) / aa);
-                if (cover > 0) Over(px_[static_cast<size_t>(y * n_ + x)], c, cover);
-            }
-    }
-    std::shared_ptr<Image> ToImage() const {
-        auto img = std::make_shared<Image>(n_, n_);
-        for (int y = 0; y < n_; ++y)
-            for (int x = 0; x < n_; ++x) img->SetPixel(x, y, px_[static_cast<size_t>(y * n_ + x)]);
-        return img;
-    }
-
-private:
-    static void Over(Rgba& dst, Rgba src, float cover) {
-        float a = src.a * cover;
-        float outA = a + dst.a * (1 - a);
-        if (outA <= 0) return;
-        auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / outA; };
-        dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
-    }
-    int n_;
-    std::vector<Rgba> px_;
-};
-
-float Circle(Vec2 p, Vec2 c, float r) { return (p - c).Length() - r; }
-float Segment(Vec2 p, Vec2 a, Vec2 b, float r) {
-    Vec2 pa = p - a, ba = b - a;
-    float h = Mathf::Clamp01(Vec2::Dot(pa, ba) / std::max(Vec2::Dot(ba, ba), 1e-9f));
-    return (pa - ba * h).Length() - r;
-}
-// A stroke of width 2w along the arc of circle (c, r) between two angles (radians, y down).
-float Arc(Vec2 p, Vec2 c, float r, float a0, float a1, float w) {
-    Vec2 d = p - c;
-    float a = std::atan2(d.y, d.x);
-    if (a >= a0 && a <= a1) return std::fabs(d.Length() - r) - w;
-    Vec2 e0 = c + Vec2{std::cos(a0), std::sin(a0)} * r, e1 = c + Vec2{std::cos(a1), std::sin(a1)} * r;
-    return std::min((p - e0).Length(), (p - e1).Length()) - w;
-}
+using Sdf::Arc;
+using Sdf::Circle;
+using Sdf::Segment;
+using Canvas = SdfCanvas;
 
 const Rgba kInk{0.22f, 0.13f, 0.08f, 1};
 

@@ -7,6 +7,11 @@
 
 #include "platform/core/log.h"
 
+namespace {
+// Samples per pixel of the window's picture: smooth edges on walls and boards.
+constexpr int kSamples = 4;
+}  // namespace
+
 Window::~Window() { Close(); }
 
 bool Window::Open(const Options& o, std::string& error) {
@@ -23,13 +28,19 @@ bool Window::Open(const Options& o, std::string& error) {
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
-    // Desktop GL 3.3 core first, then OpenGL ES 3.0 (phones, some embedded drivers).
-    const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+    // Desktop GL 3.3 core first, then OpenGL ES 3.0 (phones, some embedded drivers), each
+    // multisampled (smooth edges) first and plain where the driver has no multisampled window.
+    const int profiles[4][4] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, kSamples},
+                                {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, kSamples},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0}};
     std::string tried;
     for (auto& p : profiles) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, p[3] > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, p[3]);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         window_ =

@@ -1,8 +1,10 @@
 #include "platform/ui/text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "anim/base/mathf.h"
 #include "platform/ui/font.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_mesh_builder.h"
@@ -226,6 +228,17 @@ void Text::Emit(UiMeshBuilder& out) {
     if (!font) return;
     const SpriteSet& set = spriteSet ? *spriteSet : *DefaultSpriteSet();
     Rgba c = drawColor();
+    if (shadowColor.a > 0) EmitGlyphCopy(out, *font, shadowOffset, Rgba{shadowColor.r, shadowColor.g, shadowColor.b,
+                                                                          shadowColor.a * c.a});
+    if (outlineColor.a > 0 && outlineWidth > 0) {
+        // Copies all round the glyphs: twelve directions keep a wide outline round at the corners.
+        const Rgba oc{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a};
+        constexpr int kDirections = 12;
+        for (int i = 0; i < kDirections; ++i) {
+            const float a = 2 * Mathf::PI * static_cast<float>(i) / kDirections;
+            EmitGlyphCopy(out, *font, {std::cos(a) * outlineWidth, std::sin(a) * outlineWidth}, oc);
+        }
+    }
     // Inline pictures keep their own colours; only the label's alpha fades them.
     Rgba spriteColor{tint().r, tint().g, tint().b, c.a};
     for (const Quad& q : quads) {
@@ -234,6 +247,11 @@ void Text::Emit(UiMeshBuilder& out) {
                      set.sprites[static_cast<size_t>(q.sprite)].image);
         else out.Rect(q.min, q.max, q.u0, q.v0, q.u1, q.v1, c, font->atlas(), true);
     }
+}
+
+void Text::EmitGlyphCopy(UiMeshBuilder& out, const Font& font, Vec2 offset, Rgba color) const {
+    for (const Quad& q : quads_)
+        if (q.sprite < 0) out.Rect(q.min + offset, q.max + offset, q.u0, q.v0, q.u1, q.v1, color, font.atlas(), true);
 }
 
 template <>
@@ -259,5 +277,10 @@ void Text::Describe(TypeBuilder<Text>& type) {
         .Field("horizontalAlignment", &Text::horizontalAlignment, "Horizontal placement in the rect")
         .Field("verticalAlignment", &Text::verticalAlignment, "Vertical placement in the rect")
         .Field("wordWrap", &Text::wordWrap, "Breaks lines at spaces to fit the rect's width")
-        .Field("lineSpacing", &Text::lineSpacing, "Multiplier of the font's line height", Range{0, 100});
+        .Field("lineSpacing", &Text::lineSpacing, "Multiplier of the font's line height", Range{0, 100})
+        .Field("outlineColor", &Text::outlineColor, "Colour of an outline round the glyphs (alpha 0: none)")
+        .Field("outlineWidth", &Text::outlineWidth, "Width of the outline", Unit::kUiUnits, Range{0, 100})
+        .Field("shadowColor", &Text::shadowColor, "Colour of a drop shadow under the glyphs (alpha 0: none)")
+        .Field("shadowOffset", &Text::shadowOffset, "Offset of the shadow, x right and y up", Unit::kUiUnits,
+               Range{-100, 100});
 }

@@ -38,6 +38,15 @@ public:
     float lineSpacing = 1;
     /// Pictures for "<sprite=N>"; null uses the default set (the coin icon).
     std::shared_ptr<const SpriteSet> spriteSet;
+    /// Colour of an outline around the glyphs, so that a label reads on any background; alpha 0
+    /// (the default) draws none. Its alpha is multiplied by the label's.
+    Rgba outlineColor = Rgba::Clear();
+    /// Width of the outline, UI units.
+    float outlineWidth = 0;
+    /// Colour of a drop shadow under the glyphs; alpha 0 (the default) draws none.
+    Rgba shadowColor = Rgba::Clear();
+    /// Offset of the shadow, UI units (x right, y up).
+    Vec2 shadowOffset{0, 0};
 
     const std::string& text() const { return text_; }
     void SetText(std::string s) { text_ = std::move(s); }
@@ -77,6 +86,8 @@ private:
         bool operator==(const Key&) const = default;
     };
     void Build(const Font& font, const SpriteSet& set, Vec2 rectMin, Vec2 rectSize);
+    /// The glyph quads again, moved by `offset` and drawn in `color` (outline and shadow).
+    void EmitGlyphCopy(UiMeshBuilder& out, const Font& font, Vec2 offset, Rgba color) const;
 
     std::string text_;
     Key built_;
