@@ -20,6 +20,7 @@
 #include "flow/build_indices.h"
 #include "flow/flow_components.h"
 #include "flow/loading.h"
+#include "props/props_components.h"
 #include "ui/game_ui_components.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/asset_database.h"
@@ -105,6 +106,7 @@ void RegisterAllTypes() {
     RegisterVcamComponents();
     RegisterFlowComponents();
     RegisterCharacterComponents();
+    RegisterPropsComponents();
     RegisterGameUiComponents();
     RegisterControlComponents();
 }

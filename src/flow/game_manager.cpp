@@ -83,6 +83,11 @@ void GameManager::GameOver() {
     if (UIManager* ui = UIManager::Instance.get()) ui->SetGameOverUI();
 }
 
+void GameManager::ClearGameOver() {
+    gameIsOver = false;
+    world().TraceEvent("game_over_cleared");
+}
+
 void GameManager::ReInitializeOnNewLevel() {
     gameIsOver = false;
     toNextLevel = false;

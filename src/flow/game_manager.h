@@ -74,6 +74,8 @@ public:
     void GameOver();
     /// Clears the flags and resets the HUD for a freshly loaded level.
     void ReInitializeOnNewLevel();
+    /// `gameIsOver` = false: the defeated player's character was revived.
+    void ClearGameOver();
     /// Pays one coin: the purse +1, OnCoinsChanged, then `levelCoins` +1.
     void IncrementCoins();
     /// Adds `valueToAdd` (may be negative) to the purse, then raises OnCoinsChanged.

@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "ui/get_saved_ui.h"
 #include "ui/level_progress.h"
 #include "ui/magic_text.h"
 
@@ -287,6 +288,7 @@ void UIManager::Describe(TypeBuilder<UIManager>& type) {
         .Field("fadeMask", &UIManager::fadeMask, "Full-screen mask whose alpha fades")
         .Field("tuto", &UIManager::tuto, "Tutorial panel with a text label among its children")
         .Field("arrowsUI", &UIManager::arrowsUI, "Container of every off-screen arrow")
+        .Field("getSavedUI", &UIManager::getSavedUI, "The revive offer, opened by the death zones")
         .Field("progressBars", &UIManager::progressBars, "Board completion bars, bar i for board i")
         .Field("nextLevelCircle", &UIManager::nextLevelCircle, "Next-level marker")
         .Field("currentLevelNumber", &UIManager::currentLevelNumber, "Number of the current level")

@@ -199,6 +199,42 @@ bool FieldCodec<Curve>::Read(Curve& v, const Json& j, LoadContext& c) {
     return true;
 }
 
+bool FieldCodec<Gradient>::Read(Gradient& v, const Json& j, LoadContext& c) {
+    if (!j.is_array() || j.empty()) {
+        c.Error("expected a gradient: a list of colour keys [time, colour] with times 0..1");
+        return false;
+    }
+    std::vector<GradientKey> keys;
+    for (size_t i = 0; i < j.size(); ++i) {
+        PathPart part(c, JsonIndex(i));
+        const Json& key = j[i];
+        if (!key.is_array() || key.size() != 2) {
+            c.Error("expected a colour key [time, colour]");
+            return false;
+        }
+        GradientKey k;
+        {
+            PathPart time(c, JsonIndex(0));
+            if (!FieldCodec<float>::Read(k.time, key[0], c)) return false;
+            if (k.time < 0 || k.time > 1) {
+                c.Error(fmt::format("a key's time is 0..1, not {}", k.time));
+                return false;
+            }
+        }
+        PathPart colour(c, JsonIndex(1));
+        if (!FieldCodec<Rgba>::Read(k.color, key[1], c)) return false;
+        keys.push_back(k);
+    }
+    v = Gradient(std::move(keys));
+    return true;
+}
+
+Json FieldCodec<Gradient>::Write(const Gradient& v) {
+    Json a = Json::array();
+    for (auto& k : v.keys()) a.push_back(Json::array({k.time, FieldCodec<Rgba>::Write(k.color)}));
+    return a;
+}
+
 Json FieldCodec<Curve>::Write(const Curve& v) {
     Json a = Json::array();
     for (auto& k : v.keys()) a.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));

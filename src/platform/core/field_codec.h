@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "anim/base/curve.h"
+#include "anim/base/gradient.h"
 #include "anim/base/quat.h"
 #include "anim/base/rgba.h"
 #include "anim/base/vec.h"
@@ -138,6 +139,14 @@ struct FieldCodec<Curve> {
     static bool Read(Curve& v, const Json& j, LoadContext& c);
     static Json Write(const Curve& v);
 };
+/// [[time, colour], ...]: colour keys at times 0..1, each colour as FieldCodec<Rgba> reads it.
+template <>
+struct FieldCodec<Gradient> {
+    static constexpr const char* kType = "gradient";
+    static bool Read(Gradient& v, const Json& j, LoadContext& c);
+    static Json Write(const Gradient& v);
+};
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static constexpr const char* kType = "list";

@@ -228,8 +228,8 @@ void Text::Emit(UiMeshBuilder& out) {
     if (!font) return;
     const SpriteSet& set = spriteSet ? *spriteSet : *DefaultSpriteSet();
     Rgba c = drawColor();
-    if (shadowColor.a > 0) EmitGlyphCopy(out, *font, shadowOffset, Rgba{shadowColor.r, shadowColor.g, shadowColor.b,
-                                                                          shadowColor.a * c.a});
+    if (shadowColor.a > 0)
+        EmitGlyphCopy(out, *font, shadowOffset, Rgba{shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * c.a});
     if (outlineColor.a > 0 && outlineWidth > 0) {
         // Copies all round the glyphs: twelve directions keep a wide outline round at the corners.
         const Rgba oc{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a};

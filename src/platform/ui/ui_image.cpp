@@ -139,9 +139,8 @@ void UiImage::EmitSliced(UiMeshBuilder& out, const UiRect& r, Vec2 f0, Vec2 f1) 
 
 template <>
 struct EnumNames<UiImage::Type> {
-    static constexpr std::pair<UiImage::Type, const char*> kValues[] = {{UiImage::Type::Simple, "Simple"},
-                                                                        {UiImage::Type::Filled, "Filled"},
-                                                                        {UiImage::Type::Sliced, "Sliced"}};
+    static constexpr std::pair<UiImage::Type, const char*> kValues[] = {
+        {UiImage::Type::Simple, "Simple"}, {UiImage::Type::Filled, "Filled"}, {UiImage::Type::Sliced, "Sliced"}};
 };
 template <>
 struct EnumNames<UiImage::FillMethod> {

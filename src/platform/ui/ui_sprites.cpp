@@ -142,8 +142,8 @@ Library& TheLibrary() {
 namespace UiSprites {
 
 const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = {"square", "disc", "rounded", "pill",  "ring",  "glow",      "coin",
-                                                   "star",   "heart", "play",   "video", "gear",  "vibration", "hand"};
+    static const std::vector<std::string> names = {"square", "disc",  "rounded", "pill",  "ring", "glow",      "coin",
+                                                   "star",   "heart", "play",    "video", "gear", "vibration", "hand"};
     return names;
 }
 
@@ -167,8 +167,7 @@ std::shared_ptr<const Sprite> Find(std::string_view name) {
 
 }  // namespace UiSprites
 
-bool FieldCodec<std::shared_ptr<const Sprite>>::Read(std::shared_ptr<const Sprite>& v, const Json& j,
-                                                     LoadContext& c) {
+bool FieldCodec<std::shared_ptr<const Sprite>>::Read(std::shared_ptr<const Sprite>& v, const Json& j, LoadContext& c) {
     if (j.is_null()) {
         v.reset();
         return true;

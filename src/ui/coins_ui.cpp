@@ -1,0 +1,34 @@
+#include "ui/coins_ui.h"
+
+#include "flow/game_manager.h"
+#include "platform/core/type_registry.h"
+#include "platform/core/world.h"
+#include "platform/ui/text.h"
+
+void CoinsUI::Start() {
+    // Never unsubscribed: the counter lives as long as the main scene; a destroyed one is skipped.
+    Ref<CoinsUI> self(this);
+    if (GameManager* gm = GameManager::Instance.get())
+        gm->OnCoinsChanged.Subscribe([self] {
+            if (self) self->OnCoinsChanged();
+        });
+    ShowCoins();
+}
+
+void CoinsUI::ShowCoins() {
+    const int coins = GameManager::Instance ? GameManager::Instance->GetCoins() : 0;
+    if (coinsText) coinsText->SetText("{0}", coins);
+}
+
+void CoinsUI::OnCoinsChanged() {
+    ShowCoins();
+    scaleTween.Kill();
+    transform().SetLocalScale({1, 1, 1});
+    scaleTween = Tween::PunchScale(transform(), {kPopScale, kPopScale, kPopScale}, kPopTime, 1, 1);
+}
+
+void CoinsUI::Describe(TypeBuilder<CoinsUI>& type) {
+    type.Doc("The coin counter: shows the purse and pops at every change")
+        .Field("coinsText", &CoinsUI::coinsText, "The label showing the purse", kRequired)
+        .Method("OnCoinsChanged", &CoinsUI::OnCoinsChanged, "Shows the purse again and pops");
+}
