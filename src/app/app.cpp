@@ -21,6 +21,7 @@
 #include "flow/flow_components.h"
 #include "flow/loading.h"
 #include "props/props_components.h"
+#include "ui/developer_overlay.h"
 #include "ui/game_ui_components.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/asset_database.h"
@@ -210,12 +211,16 @@ private:
     NullHaptics haptics_;
 };
 
-/// Opens the window (off screen and hidden headless) and the renderer. False, said why, when
-/// nothing can be drawn.
-bool OpenDrawing(bool headless, Window& window, SceneRenderer& renderer) {
+/// Opens the window (off screen and hidden headless, --size big) and the renderer. False, said
+/// why, when nothing can be drawn.
+bool OpenDrawing(const Options& o, bool headless, Window& window, SceneRenderer& renderer) {
     Window::Options wo;
     wo.offscreen = headless;
     wo.hidden = headless;
+    if (o.width > 0) {
+        wo.width = o.width;
+        wo.height = o.height;
+    }
     std::string error;
     if (window.Open(wo, error) && renderer.Init(error)) return true;
     std::fprintf(stderr, "boardbrawl: cannot draw: %s\n", error.c_str());
@@ -247,6 +252,10 @@ GameRunConfig MakeRunConfig(const Options& o, const PointerReplayer& replayer) {
     config.trace = o.trace;
     config.record = o.record;
     config.recordDt = o.dt;
+    if (o.width > 0) {
+        config.screenWidth = o.width;
+        config.screenHeight = o.height;
+    }
     return config;
 }
 
@@ -298,12 +307,15 @@ int App::Run() {
     Window window;
     SceneRenderer renderer;
     // A screenshot needs pictures even headless: an off-screen GL context then.
-    if ((!headless || !o.screenshot.empty()) && !OpenDrawing(headless, window, renderer)) return 1;
+    if ((!headless || !o.screenshot.empty()) && !OpenDrawing(o, headless, window, renderer)) return 1;
     PointerReplayer replayer;
     if (!o.replay.empty() && !OpenReplay(o.replay, replayer)) return 1;
 
+    DeveloperOverlay overlay;
+    overlay.frameRate = o.fps;
     GameRun run(MakeRunConfig(o, replayer));
     services.Serve(run);
+    run.world().AddSystem(&overlay);
     RunServices::CallTrace tracing(services.ads(), run.world());
     if (replayer.loaded()) run.input().SetSource(&replayer);
     else if (!headless) run.input().SetSource(&window.input());

@@ -38,6 +38,8 @@ std::string Usage() {
            "  --screenshot FILE     write what the window shows as a PNG ...\n"
            "  --at-frame N          ... at frame N (default 1); the run then ends, unless\n"
            "                        --frames says how long it goes on\n"
+           "  --size WxH            screen size in pixels (headless, and the window's size)\n"
+           "  --fps                 show the frame-rate counter (F3 shows and hides it)\n"
            "  --record FILE         record the pointer of every frame\n"
            "  --replay FILE         play a recorded pointer back instead of live input\n"
            "  --check-assets        check every file under the asset folder and exit\n"
@@ -63,7 +65,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--fps") {
+            o.fps = true;
+        } else if (a == "--size") {
+            std::string size;
+            const size_t x = value(size) ? size.find('x') : std::string::npos;
+            int64_t w = 0, h = 0;
+            if (x == std::string::npos || !ToInt(size.substr(0, x), w) || !ToInt(size.substr(x + 1), h) || w < 16 ||
+                h < 16 || w > 8192 || h > 8192)
+                return fail("--size needs WIDTHxHEIGHT in pixels, each 16..8192 (for example 1080x1920)");
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--headless") {
             o.headless = true;
             o.headlessGiven = true;
         } else if (a == "--check-assets") {

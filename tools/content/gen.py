@@ -3,6 +3,8 @@
 the scenes by build index, the build list. Run from anywhere; writes under ASSETS."""
 import json, math, os, random, sys
 
+import coins_ui
+
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
 # ---- tuning --------------------------------------------------------------------------------
@@ -356,12 +358,12 @@ def ending_template():
                                                   part("box", (0.32, 0.4, 0.8), (0, 0.2 - 0.4 * (k % 2), -2.8 + 0.8 * k))
                                                   for k in range(8)])]),
     ]))
-    kids.append(obj("FinishLine", pos=(4.0, 1.5, (zmin + zmax) / 2),
-                    comps=[box_collider((1.2, 3.0, zmax - zmin), trigger=True)]))
+    kids.append(obj("FinishLine", pos=(4.0, 1.5, (zmin + zmax) / 2), layer=coins_ui.LEVEL_LAYER,
+                    comps=[box_collider((1.2, 3.0, zmax - zmin), trigger=True)] + coins_ui.finish_zone_components()))
     # The letters pop up behind the line, in the order of the word.
     word = "FINISH"
     letters = [letter(i, ch, -2.5 + i * 1.0) for i, ch in enumerate(word)]
-    kids.append(obj("Letters", pos=(8.5, 0, 5.5), children=letters))
+    kids.append(obj("Letters", pos=(8.5, 0, 5.5), comps=[coins_ui.letters_component()], children=letters))
     kids.append(obj("Walls", children=[
         solid_box("Back", -0.25, W + 0.25, 0, BACK_H, zmax - WALL_T, zmax, "walls"),
         solid_box("Right", W - WALL_T, W, 0, WALL_H, zmin, zmax - WALL_T, "walls")]))
@@ -386,5 +388,6 @@ if __name__ == "__main__":
     build_boards()
     ending_template()
     gold_box_template()
+    coins_ui.write_templates(sys.modules[__name__])
     import scenes
     scenes.write_scenes(sys.modules[__name__], STARTING, BOARDS)

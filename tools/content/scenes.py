@@ -1,6 +1,8 @@
 """Scenes by build index: loading, main, endless, ten numbered levels."""
 import math, os, random
 
+import coins_ui
+
 FOG_SETTINGS = True
 
 WALLS_COLORS = [
@@ -95,11 +97,7 @@ def main_scene(g, starting, boards):
         level_manager]}
     if g.have("templates/hud"):
         # The HUD template cannot name the managers of this scene: its two controls are bound here.
-        hud = {"template": "templates/hud", "name": "HUD", "overrides": {
-            "GlobalUI/StartButton": {"components": {"Button": {"onClick": [
-                {"target": {"ref": "Managers"}, "component": "GameManager", "method": "GameStarted"}]}}},
-            "GameOverUI/RestartButton": {"components": {"Button": {"onClick": [
-                {"target": {"ref": "Managers"}, "component": "LevelManager", "method": "Restart"}]}}}}}
+        hud = {"template": "templates/hud", "name": "HUD", "overrides": coins_ui.main_scene_hud_overrides()}
     else:
         hud = {"name": "HUD (placeholder until templates/hud)", "components": [{"type": "DontDestroy"}]}
     pos = cam_pose(g)
@@ -165,8 +163,8 @@ def level_scene(g, number, endless=False):
         {"name": "LevelSun", "rotation": [55, 35 + 10 * (number % 4), 0],
          "components": [{"type": "Light", "color": tint, "intensity": 0.85}]}]})
     # Falling off any board ends in here: it spans the whole run of boards and the ending.
-    objs.append({"name": "DeathZone", "position": [30, -22, 4],
-                 "components": [g.box_collider((180, 36, 100), trigger=True)]})
+    objs.append({"name": "DeathZone", "position": [30, -22, 4], "layer": coins_ui.LEVEL_LAYER,
+                 "components": [g.box_collider((180, 36, 100), trigger=True)] + coins_ui.death_zone_components()})
     scenery = []
     # Floating islands: behind the boards (the top of a portrait screen) and off to the sides.
     for i in range(7):

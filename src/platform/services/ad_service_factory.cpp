@@ -7,7 +7,10 @@
 std::unique_ptr<AdService> MakeAdService(std::string_view kind, const std::optional<std::filesystem::path>& dataDir) {
     std::unique_ptr<AdService> service;
     if (kind == "instant") {
-        service = std::make_unique<InstantAdService>();
+        // Unattended runs play every offer through: a rewarded advert is ready and watched.
+        auto instant = std::make_unique<InstantAdService>();
+        instant->SetRewardedAvailable(true);
+        service = std::move(instant);
     } else if (kind == "none") {
         service = std::make_unique<NoAdService>();
     } else {
