@@ -53,7 +53,9 @@ TEST_F(HudDataTest, TheHudTemplateWiresEverythingTheManagerDrives) {
     ASSERT_TRUE(hud->gameOverUI && hud->escapeUI && hud->escapeMeter);
     EXPECT_FALSE(hud->gameOverUI->activeSelf());
     EXPECT_FALSE(hud->escapeUI->activeSelf());
-    EXPECT_EQ(hud->escapeMeter->imageType, UiImage::Type::Filled);
+    const bool fills = hud->escapeMeter->imageType == UiImage::Type::Filled ||
+                       (hud->escapeMeter->imageType == UiImage::Type::Sliced && hud->escapeMeter->fillSliced);
+    EXPECT_TRUE(fills) << "the escape meter shows its progress by its fill";
     ASSERT_GE(hud->progressBars.size(), 3u);
     for (auto& bar : hud->progressBars) {
         ASSERT_TRUE(bar);

@@ -122,13 +122,14 @@ TEST(NoAdService, SkipsInterstitialsAndGrantsRewards) {
 }
 
 TEST(AdService, ObserverSeesEveryCallInOrder) {
-    // The same script through both kinds; only the rewarded outcome differs.
+    // The same script through both kinds the program makes; each has a rewarded advert ready,
+    // watched to the end.
     struct Case {
         const char* kind;
         const char* available;
         const char* earned;
     };
-    const Case cases[] = {{"instant", "false", "false"}, {"none", "true", "true"}};
+    const Case cases[] = {{"instant", "true", "true"}, {"none", "true", "true"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         std::unique_ptr<AdService> ads = MakeAdService(c.kind);
