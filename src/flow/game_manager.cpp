@@ -128,13 +128,21 @@ std::string GameManager::GetSupportPhrase() {
     return supportPhrases[static_cast<size_t>(i)];
 }
 
+bool GameManager::VibrationsOn() const {
+    // "vibrations": 0 (or absent) means on.
+    SettingsStore* store = world().Get<SettingsStore>();
+    return !store || store->GetInt(StoreKey::kVibrations, 0) == 0;
+}
+
+void GameManager::SetVibrationsOn(bool on) {
+    if (SettingsStore* store = world().Get<SettingsStore>()) store->SetInt(StoreKey::kVibrations, on ? 0 : 1);
+    world().TraceEvent("vibrations", {{"on", on}});
+}
+
 void GameManager::Vibrate(float intensity, float sharpness) {
     world().TraceEvent("vibrate", {{"intensity", intensity}, {"sharpness", sharpness}});
     Haptics* haptics = world().Get<Haptics>();
-    if (!haptics || !canVibrate) return;
-    // "vibrations": 0 (or absent) means on.
-    SettingsStore* store = world().Get<SettingsStore>();
-    if (store && store->GetInt(StoreKey::kVibrations, 0) != 0) return;
+    if (!haptics || !canVibrate || !VibrationsOn()) return;
     haptics->Vibrate(intensity, sharpness);
     StartRoutine(VibrateCooldown());
 }

@@ -69,17 +69,17 @@ public:
     /// Raises OnGameEnded, then `state` = LevelComplete.
     void GameEnded();
     /// Ends a completed level: an interstitial advert, then LevelCompleteWithDelay.
-    void LevelComplete();
+    void LevelComplete() override;
     /// `gameIsOver` = true and the HUD's game-over panel.
-    void GameOver();
+    void GameOver() override;
     /// Clears the flags and resets the HUD for a freshly loaded level.
     void ReInitializeOnNewLevel();
     /// `gameIsOver` = false: the defeated player's character was revived.
-    void ClearGameOver();
+    void ClearGameOver() override;
     /// Pays one coin: the purse +1, OnCoinsChanged, then `levelCoins` +1.
     void IncrementCoins();
     /// Adds `valueToAdd` (may be negative) to the purse, then raises OnCoinsChanged.
-    void AddCoins(int valueToAdd);
+    void AddCoins(int valueToAdd) override;
     /// The purse ("Coins", 0 when absent).
     int GetCoins() const;
     /// `levelCoins` = 0.
@@ -92,7 +92,7 @@ public:
     std::string GetSupportPhrase();
     /// A haptic request: intensity and sharpness 0..1. Plays when a haptic device is bound,
     /// vibrations are on ("vibrations" = 0) and the 0.05 s cooldown has passed.
-    void Vibrate(float intensity, float sharpness);
+    void Vibrate(float intensity, float sharpness) override;
     /// Starts the vibration pattern: `number` waits of `delay` seconds.
     void VibratePattern(int number, float delay);
     /// The vibration pattern routine (enemies start it directly).
@@ -103,6 +103,12 @@ public:
     // ---- the seams of the folders below ---------------------------------------------------
     bool InMainMenu() const override { return state == State::MainMenu; }
     Delegate<>& GameStartedEvent() override { return OnGameStarted; }
+    Delegate<>& GameEndedEvent() override { return OnGameEnded; }
+    Delegate<>& CoinsChangedEvent() override { return OnCoinsChanged; }
+    int Coins() const override { return GetCoins(); }
+    int LevelCoins() const override { return levelCoins; }
+    bool VibrationsOn() const override;
+    void SetVibrationsOn(bool on) override;
 
     /// Registers the designer fields and operations (type_registry.h).
     static void Describe(TypeBuilder<GameManager>& type);

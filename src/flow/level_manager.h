@@ -112,7 +112,9 @@ public:
     // ---- the seam of the folders below -----------------------------------------------------
     int CurrentLevelNumber() const override { return BuildIndex::LevelNumber(indexCurrentLevel); }
     int CurrentNumberOfBoards() const override;
+    int CurrentBuildIndex() const override { return indexCurrentLevel; }
     Delegate<int>& NewLevelFinishedLoadingEvent() override { return NewLevelFinishedLoading; }
+    Delegate<>& AllBoardsCompletedEvent() override { return AllBoardsCompleted; }
 
     /// Registers the designer fields and operations (type_registry.h).
     static void Describe(TypeBuilder<LevelManager>& type);

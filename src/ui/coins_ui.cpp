@@ -1,22 +1,22 @@
 #include "ui/coins_ui.h"
 
-#include "flow/game_manager.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
+#include "ui/game_events.h"
 
 void CoinsUI::Start() {
     // Never unsubscribed: the counter lives as long as the main scene; a destroyed one is skipped.
     Ref<CoinsUI> self(this);
-    if (GameManager* gm = GameManager::Instance.get())
-        gm->OnCoinsChanged.Subscribe([self] {
+    if (GameEvents* game = GameEvents::Current.get())
+        game->CoinsChangedEvent().Subscribe([self] {
             if (self) self->OnCoinsChanged();
         });
     ShowCoins();
 }
 
 void CoinsUI::ShowCoins() {
-    const int coins = GameManager::Instance ? GameManager::Instance->GetCoins() : 0;
+    const int coins = GameEvents::Current ? GameEvents::Current->Coins() : 0;
     if (coinsText) coinsText->SetText("{0}", coins);
 }
 

@@ -1,6 +1,5 @@
 #include "ui/get_saved_ui.h"
 
-#include "flow/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"
@@ -10,25 +9,15 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "ui/game_events.h"
+#include "ui/revivable.h"
 
 namespace {
 constexpr float kPunch = 0.2f;      // scale added at the height of the number's punch
 constexpr float kPunchTime = 0.5f;  // seconds of the punch
 
 void GameOver() {
-    if (GameManager* gm = GameManager::Instance.get()) gm->GameOver();
-}
-
-// The player's character is reached through its registered operation until it lands as a type
-// of its own.
-void SavePlayer(World& world) {
-    std::vector<Component*> all;
-    world.FindAll(all);
-    for (Component* c : all)
-        if (c->type() && c->type()->name == "Player") {
-            if (const MethodInfo* save = c->type()->FindMethod("Save")) save->Call(*c);
-            return;
-        }
+    if (GameEvents* game = GameEvents::Current.get()) game->GameOver();
 }
 }  // namespace
 
@@ -90,8 +79,8 @@ void GetSavedUI::SeeRewardedAd() {
         if (earned) {
             Log::Info("Respawn");
             self->world().TraceEvent("revive_taken");
-            if (GameManager* gm = GameManager::Instance.get()) gm->ClearGameOver();
-            SavePlayer(self->world());
+            if (GameEvents* game = GameEvents::Current.get()) game->ClearGameOver();
+            if (Revivable* player = self->world().FindFirst<Revivable>()) player->Save();
         } else {
             self->world().TraceEvent("revive_declined", {{"reason", "advert"}});
             GameOver();

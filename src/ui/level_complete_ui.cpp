@@ -1,12 +1,12 @@
 #include "ui/level_complete_ui.h"
 
-#include "flow/game_manager.h"
 #include "platform/core/random.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/services.h"
 #include "platform/ui/text.h"
+#include "ui/game_events.h"
 
 namespace {
 constexpr const char* kAmountFormat = "+{0}<sprite=0>";
@@ -16,18 +16,18 @@ constexpr float kRewardPopTime = 0.5f;     // seconds of the claimed amount's po
 constexpr float kRockTime = 0.75f;         // seconds of one swing of the claimed amount
 constexpr int kMinRock = 5, kMaxRock = 9;  // degrees of a swing, whole numbers
 
-int Bonus() { return LevelCompleteUI::kMultiplier * (GameManager::Instance ? GameManager::Instance->levelCoins : 0); }
+int Bonus() { return LevelCompleteUI::kMultiplier * (GameEvents::Current ? GameEvents::Current->LevelCoins() : 0); }
 }  // namespace
 
 void LevelCompleteUI::Start() {
     // Never unsubscribed: the screen lives as long as the main scene; a destroyed one is skipped.
     Ref<LevelCompleteUI> self(this);
-    GameManager* gm = GameManager::Instance.get();
-    if (!gm) return;
-    gm->OnGameEnded.Subscribe([self] {
+    GameEvents* game = GameEvents::Current.get();
+    if (!game) return;
+    game->GameEndedEvent().Subscribe([self] {
         if (self) self->SetLevelCompletedUI();
     });
-    gm->OnCoinsChanged.Subscribe([self] {
+    game->CoinsChangedEvent().Subscribe([self] {
         if (self) self->OnCoinChanged();
     });
 }
@@ -56,7 +56,7 @@ void LevelCompleteUI::OnCoinChanged() {
 
 void LevelCompleteUI::Next() {
     world().TraceEvent("level_complete_screen", {{"phase", "next"}});
-    if (GameManager* gm = GameManager::Instance.get()) gm->LevelComplete();
+    if (GameEvents* game = GameEvents::Current.get()) game->LevelComplete();
     if (panel) panel->SetActive(false);
     isOpen = false;
 }
@@ -69,7 +69,7 @@ void LevelCompleteUI::WatchAdToMultiply() {
         if (!self) return;
         if (earned) {
             const int bonus = Bonus();
-            if (GameManager* gm = GameManager::Instance.get()) gm->AddCoins(bonus);
+            if (GameEvents* game = GameEvents::Current.get()) game->AddCoins(bonus);
             self->world().TraceEvent("level_complete_reward", {{"coins", bonus}});
         } else {
             self->world().TraceEvent("level_complete_reward", {{"coins", 0}, {"declined", true}});
@@ -97,7 +97,7 @@ void LevelCompleteUI::PlayRotationRewardLoop() {
     const float a = static_cast<float>(Random::Range(kMinRock, kMaxRock + 1));
     const float b = static_cast<float>(Random::Range(kMinRock, kMaxRock + 1));
     Ref<LevelCompleteUI> self(this);
-    rewardRotationSequence = Sequence::Create(world());
+    rewardRotationSequence = Sequence::Create();
     rewardRotationSequence.Append(Tween::Rotate(t, {0, 0, -a}, kRockTime))
         .Append(Tween::Rotate(t, {0, 0, b}, kRockTime))
         .OnComplete([self] {

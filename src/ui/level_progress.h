@@ -1,6 +1,7 @@
 #pragma once
 // The level progression as the HUD and the menu widgets see it: the level being played, its
-// boards, the event of a level registering, and the one step the HUD takes back up — going on
+// boards, the events of a level registering and of its boards all being clear, and the one
+// step the HUD takes back up — going on
 // to the next level once its fade has darkened the screen. The level manager (in flow/, above
 // this folder) provides it when it claims its singleton.
 
@@ -20,6 +21,10 @@ public:
     virtual int CurrentNumberOfBoards() const = 0;
     /// Goes on to the next level: stores it and loads it.
     virtual void NextLevel() = 0;
+    /// Build index of the level being played (its number is the index - 2).
+    virtual int CurrentBuildIndex() const = 0;
     /// Raised when a level has registered, with its build index.
     virtual Delegate<int>& NewLevelFinishedLoadingEvent() = 0;
+    /// Raised when the current level's last board is complete.
+    virtual Delegate<>& AllBoardsCompletedEvent() = 0;
 };

@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "anim/base/smooth_damp.h"
-#include "flow/level.h"
-#include "flow/level_manager.h"
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "ui/level_progress.h"
 #include "ui/ui_manager.h"
 
 namespace Tamber {
@@ -25,29 +24,29 @@ void ProgressMeter::Awake() { progressVelocities.assign(progressMeters.size(), 0
 
 void ProgressMeter::OnEnable() {
     // A widget whose data names no level manager follows the registered one.
-    if (!levelManager) levelManager = LevelManager::Instance;
-    LevelManager* lm = levelManager.get();
+    if (!levelManager) levelManager = LevelProgress::Current;
+    LevelProgress* lm = levelManager.get();
     if (!lm) return;
     Ref<ProgressMeter> self(this);
-    loadedToken_ = lm->NewLevelFinishedLoading.Subscribe([self](int index) {
+    loadedToken_ = lm->NewLevelFinishedLoadingEvent().Subscribe([self](int index) {
         if (self) self->OnNewLevelFinishedLoading(index);
     });
-    completedToken_ = lm->AllBoardsCompleted.Subscribe([self] {
+    completedToken_ = lm->AllBoardsCompletedEvent().Subscribe([self] {
         if (self) self->OnLevelCompleted();
     });
 }
 
 void ProgressMeter::OnDisable() {
-    if (LevelManager* lm = levelManager.get()) {
-        lm->NewLevelFinishedLoading.Unsubscribe(loadedToken_);
-        lm->AllBoardsCompleted.Unsubscribe(completedToken_);
+    if (LevelProgress* lm = levelManager.get()) {
+        lm->NewLevelFinishedLoadingEvent().Unsubscribe(loadedToken_);
+        lm->AllBoardsCompletedEvent().Unsubscribe(completedToken_);
     }
     loadedToken_ = completedToken_ = 0;
 }
 
 void ProgressMeter::Start() {
     currentNumberOfProgressMeters = kDefaultMeters;
-    if (LevelManager* lm = LevelManager::Instance.get()) ShowNumbers(lm->indexCurrentLevel);
+    if (LevelProgress* lm = LevelProgress::Current.get()) ShowNumbers(lm->CurrentBuildIndex());
     ResetMeters();
 }
 
@@ -81,8 +80,8 @@ void ProgressMeter::ResetMeters() {
 }
 
 void ProgressMeter::OnNewLevelFinishedLoading(int levelNumber) {
-    if (LevelManager* lm = LevelManager::Instance.get())
-        if (Level* level = lm->currentLevel.get()) currentNumberOfProgressMeters = level->numberOfBoards;
+    if (LevelProgress* lm = LevelProgress::Current.get())
+        if (const int boards = lm->CurrentNumberOfBoards(); boards >= 0) currentNumberOfProgressMeters = boards;
     if (nextLevelCircle) nextLevelCircle->color = Rgba::White();
     ShowNumbers(levelNumber);
     ResetMeters();

@@ -10,7 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
-class LevelManager;
+class LevelProgress;
 class Text;
 class UiImage;
 
@@ -23,7 +23,7 @@ public:
     /// Colour of the circle once all boards are clear.
     Rgba progressColor = Rgba::White();
     /// The level manager whose events are followed; none: the registered one.
-    Ref<LevelManager> levelManager;
+    Ref<LevelProgress> levelManager;
     /// One meter per board, meter i for board i, each under its own parent (designer-set).
     std::vector<Ref<UiImage>> progressMeters;
     /// The next-level circle (designer-set).

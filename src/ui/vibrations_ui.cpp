@@ -1,17 +1,14 @@
 #include "ui/vibrations_ui.h"
 
-#include "flow/game_manager.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
-#include "platform/services/services.h"
-#include "platform/store/settings_store.h"
 #include "platform/ui/text.h"
+#include "ui/game_events.h"
 
 namespace {
-constexpr const char* kVibrationsKey = "vibrations";
 constexpr float kSampleIntensity = 0.5f, kSampleSharpness = 0.5f;
 
-bool VibrationsOff() { return Services::store && Services::store->GetInt(kVibrationsKey, 0) != 0; }
+bool VibrationsOff() { return GameEvents::Current && !GameEvents::Current->VibrationsOn(); }
 }  // namespace
 
 void VibrationsUI::Awake() { object().SetActive(false); }
@@ -23,11 +20,12 @@ void VibrationsUI::UpdateText() {
 }
 
 void VibrationsUI::OnTap() {
-    const bool wasOff = VibrationsOff();
-    if (Services::store) Services::store->SetInt(kVibrationsKey, wasOff ? 0 : 1);
-    world().TraceEvent("vibrations", {{"on", wasOff}});
-    if (wasOff)
-        if (GameManager* gm = GameManager::Instance.get()) gm->Vibrate(kSampleIntensity, kSampleSharpness);
+    if (GameEvents* game = GameEvents::Current.get()) {
+        // Switched on, a sample of the feedback.
+        const bool on = !game->VibrationsOn();
+        game->SetVibrationsOn(on);
+        if (on) game->Vibrate(kSampleIntensity, kSampleSharpness);
+    }
     UpdateText();
 }
 
