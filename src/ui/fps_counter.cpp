@@ -15,6 +15,7 @@ namespace {
 const Rgba kGood{0, 1, 0, 1};
 const Rgba kBad{1, 0, 0, 1};
 const Rgba kFair{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
+constexpr double kRounding = 1e-3;  // frames per second lost to float frame times
 
 Ref<Text> CaptionOf(const Ref<Text>& value) {
     if (!value) return {};
@@ -41,9 +42,10 @@ void FPSCounter::ToggleDisplay() {
 
 void FPSCounter::Update() {
     if (Input::GetKeyDown(toggleKey)) ToggleDisplay();
-    const float dt = Time::unscaledDeltaTime();
-    // A frame of no time (the very first) counts as the fastest rate an int holds.
-    const int fps = dt > 0 ? static_cast<int>(std::min(1.0f / dt, 1e9f)) : 0;
+    const double dt = Time::unscaledDeltaTime();
+    // The whole part of the rate; a frame of exactly 1/60 s, stored as a float a hair longer,
+    // still counts as 60. A frame of no time counts as 0.
+    const int fps = dt > 0 ? static_cast<int>(std::min(1.0 / dt + kRounding, 1e9)) : 0;
     buffer[static_cast<size_t>(bufferIndex)] = fps;
     if (++bufferIndex >= static_cast<int>(buffer.size())) {
         ShowWindow();
