@@ -9,6 +9,7 @@
 #include "flow/flow_components.h"
 #include "flow/game_manager.h"
 #include "hud_fixture.h"
+#include "platform/core/event_list.h"
 #include "platform/assets/instantiate.h"
 #include "platform/assets/tree_loader.h"
 #include "platform/render/camera.h"
@@ -16,12 +17,21 @@
 #include "platform/ui/button.h"
 #include "platform/vcam/vcam_components.h"
 #include "platform/vcam/virtual_camera.h"
+#include "props/coin_particle.h"
+#include "props/props_components.h"
+#include "ui/coins_ui.h"
+#include "ui/fps_counter.h"
+#include "ui/get_saved_ui.h"
+#include "ui/level_complete_ui.h"
+#include "ui/progress_meter.h"
+#include "ui/pulse.h"
 
 class HudDataTest : public HudFixture {
 protected:
     UIManager* hud = nullptr;
 
     void Load(Vec2 screen = {1080, 1920}) {
+        RegisterPropsComponents();  // the flying coin's template
         ui.SetScreenSize(screen);
         std::string error;
         auto t = assets.LoadTemplate("templates/hud", error);
@@ -71,8 +81,74 @@ TEST_F(HudDataTest, TheHudTemplateWiresEverythingTheManagerDrives) {
     EXPECT_TRUE(hud->gameOverUI->transform.Find("RestartButton")->object().GetComponent<Button>());
 }
 
-TEST_F(HudDataTest, TheLayoutStaysOnScreenAtPortraitSizes) {
-    for (Vec2 screen : {Vec2{1080, 1920}, Vec2{720, 1600}, Vec2{1440, 2560}}) {
+TEST_F(HudDataTest, TheScreensAreWiredToTheirPanelsAndControls) {
+    Load();
+    // The menu: the start control with its pulsing call, the settings and vibration buttons.
+    SceneObject& start = hud->globalUI->transform.Find("StartButton")->object();
+    EXPECT_TRUE(start.transform.Find("TapToPlay")->object().GetComponent<Pulse>());
+    const struct {
+        const char* path;
+        const char* component;
+        const char* method;
+    } controls[] = {
+        {"GlobalUI/StartButton/SettingsButton", "SettingsButton", "OnTap"},
+        {"GlobalUI/StartButton/VibrationButton", "VibrationsUI", "OnTap"},
+        {"ReviveUI/RevivePanel/ReviveButton", "GetSavedUI", "SeeRewardedAd"},
+        {"LevelCompleteUI/LevelCompletePanel/MultiplyButton", "LevelCompleteUI", "WatchAdToMultiply"},
+        {"LevelCompleteUI/LevelCompletePanel/NextButton", "LevelCompleteUI", "Next"},
+        {"LevelCompleteUI/RewardPanel/CloseButton", "LevelCompleteUI", "CloseReward"},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.path);
+        Transform* t = hud->transform().Find(c.path);
+        ASSERT_TRUE(t);
+        Button* button = t->object().GetComponent<Button>();
+        ASSERT_TRUE(button);
+        ASSERT_EQ(button->onClick.calls.size(), 1u);
+        Component* target = nullptr;
+        const MethodInfo* m = EventList::Resolve(button->onClick.calls[0], target);
+        ASSERT_TRUE(m && target);
+        EXPECT_EQ(target->type()->name, c.component);
+        EXPECT_EQ(m->name, c.method);
+    }
+    // The vibration toggle hides itself when created; the menu shows it on its first frame.
+    EXPECT_TRUE(start.transform.Find("VibrationButton")->object().activeSelf());
+    EXPECT_EQ(start.transform.Find("VibrationButton/Label")->object().GetComponent<Text>()->text(), "ON");
+
+    // The revive offer reached by the death zones, and its ring.
+    ASSERT_TRUE(hud->getSavedUI);
+    EXPECT_FALSE(hud->getSavedUI->panel->activeSelf());
+    EXPECT_EQ(hud->getSavedUI->counterImage->fillMethod, UiImage::FillMethod::Radial360);
+    // The level complete screen, the progress meter, the counter, the frame-rate display.
+    auto* screen = hud->object().GetComponentInChildren<LevelCompleteUI>(true);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->panel->activeSelf());
+    EXPECT_FALSE(screen->rewardPanel->activeSelf());
+    auto* meter = hud->object().GetComponentInChildren<Tamber::ProgressMeter>(true);
+    ASSERT_TRUE(meter);
+    EXPECT_EQ(meter->progressMeters.size(), 4u);
+    EXPECT_TRUE(meter->nextLevelCircle && meter->currentLevelNumber && meter->nextLevelNumber);
+    auto* counter = hud->object().GetComponentInChildren<CoinsUI>(true);
+    ASSERT_TRUE(counter && counter->coinsText);
+    EXPECT_EQ(counter->coinsText->text(), "0");
+    auto* fps = hud->object().GetComponentInChildren<FPSCounter>(true);
+    ASSERT_TRUE(fps && fps->display);
+    EXPECT_FALSE(fps->display->activeSelf());
+    // The coin icon is the coin picture, and the flying coin the same picture that pays.
+    ASSERT_TRUE(hud->coinIcon->GetComponent<UiImage>()->sprite);
+    EXPECT_EQ(hud->coinIcon->GetComponent<UiImage>()->sprite->name, "coin");
+    ::Ref<SceneObject> flying = hud->SpawnCoinParticle({0, 0, 0});
+    EXPECT_FALSE(flying) << "no camera in this world: nothing to project through";
+    ASSERT_TRUE(hud->coinParticleToSpawn);
+    SceneObject* particle = Instantiate(hud->coinParticleToSpawn, hud->globalUI.get());
+    ASSERT_TRUE(particle);
+    EXPECT_TRUE(particle->GetComponent<CoinParticle>());
+    EXPECT_EQ(particle->GetComponent<UiImage>()->sprite->name, "coin");
+}
+
+TEST_F(HudDataTest, EveryScreenStaysOnScreenAndItsTextsFitAtPortraitSizes) {
+    ads.SetRewardedAvailable(true);
+    for (Vec2 screen : {Vec2{1080, 1920}, Vec2{720, 1600}, Vec2{1440, 2560}, Vec2{750, 1334}}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         if (hud) {
             world.DestroyImmediate(&hud->object());
@@ -84,27 +160,56 @@ TEST_F(HudDataTest, TheLayoutStaysOnScreenAtPortraitSizes) {
         EXPECT_NEAR(maskMin.y, 0, 0.5f);
         EXPECT_NEAR(maskMax.x, screen.x, 0.5f);
         EXPECT_NEAR(maskMax.y, screen.y, 0.5f);
-        std::vector<SceneObject*> shown = {&hud->nextLevelCircle->object(), &hud->currentLevelNumber->object(),
-                                           hud->coinIcon.get(), &hud->console->object(), hud->tuto.get()};
-        for (auto& bar : hud->progressBars) shown.push_back(&bar->object());
-        for (SceneObject* o : shown) {
-            SCOPED_TRACE(o->name());
-            auto [lo, hi] = ScreenRect(*o);
-            EXPECT_GE(lo.x, 0);
-            EXPECT_GE(lo.y, 0);
-            EXPECT_LE(hi.x, screen.x);
-            EXPECT_LE(hi.y, screen.y);
-        }
-        // The level bar sits in the top fifth, with the bars left to right between the circles.
-        auto [circleLo, circleHi] = ScreenRect(hud->nextLevelCircle->object());
+        // The progress meter sits in the top fifth, its meters left to right between the circles.
+        auto* meter = hud->object().GetComponentInChildren<Tamber::ProgressMeter>(true);
+        auto [circleLo, circleHi] = ScreenRect(meter->nextLevelCircle->object());
         EXPECT_GT(circleLo.y, 0.8f * screen.y);
-        float left = ScreenRect(hud->currentLevelNumber->object()).second.x;
-        for (auto& bar : hud->progressBars) {
-            auto [lo, hi] = ScreenRect(bar->object());
+        float left = ScreenRect(meter->currentLevelNumber->object()).second.x;
+        for (int i = 0; i < 2; ++i) {
+            auto [lo, hi] = ScreenRect(meter->progressMeters[static_cast<size_t>(i)]->object());
             EXPECT_GE(lo.x, left - 0.5f);
             left = hi.x;
         }
         EXPECT_LE(left, circleLo.x + 0.5f);
+
+        // Each screen in turn (the menu as loaded, then every panel open), every element drawn
+        // on the screen and every label's text inside its rect.
+        auto* screenUi = hud->object().GetComponentInChildren<LevelCompleteUI>(true);
+        auto* fps = hud->object().GetComponentInChildren<FPSCounter>(true);
+        const std::function<void()> open[] = {
+            [] {},
+            [&] { hud->SetGameOverUI(); },
+            [&] { hud->getSavedUI->SetUI(); },
+            [&] { screenUi->SetLevelCompletedUI(); },
+            [&] { screenUi->rewardPanel->SetActive(true); },
+            [&] {
+                hud->ToggleEscapeUI(true);
+                fps->display->SetActive(true);
+            },
+        };
+        for (size_t s = 0; s < std::size(open); ++s) {
+            SCOPED_TRACE(s);
+            open[s]();
+            world.Frame(kDt);
+            std::vector<Graphic*> drawn;
+            hud->object().GetComponentsInChildren<Graphic>(drawn, false);
+            for (Graphic* g : drawn) {
+                if (g->object().transform.IsChildOf(hud->arrowsUI->transform) || g->object().GetComponent<MagicText>())
+                    continue;  // arrows and floating texts go where they are sent
+                SCOPED_TRACE(ObjectPath(g->object()));
+                auto [lo, hi] = ScreenRect(g->object());
+                EXPECT_GE(lo.x, -0.5f);
+                EXPECT_GE(lo.y, -0.5f);
+                EXPECT_LE(hi.x, screen.x + 0.5f);
+                EXPECT_LE(hi.y, screen.y + 0.5f);
+                if (auto* t = dynamic_cast<Text*>(g)) {
+                    const Vec2 size = t->rectTransform()->size();
+                    EXPECT_LE(t->textSize().x, size.x + 0.5f) << "\"" << t->text() << "\" runs out of its rect";
+                    EXPECT_LE(t->textSize().y, size.y + 0.5f) << "\"" << t->text() << "\" runs out of its rect";
+                }
+            }
+            hud->ToggleEscapeUI(false);
+        }
     }
 }
 

@@ -247,23 +247,23 @@ def revive_ui():
 def level_complete_ui():
     """The level complete screen and the reward panel of a claimed bonus."""
     stars = [node(f"Star{i}", CENTRE, (s, s), (x, y), [image(GOLD, "star")])
-             for i, (x, y, s) in enumerate([(-230, 560, 160), (0, 610, 200), (230, 560, 160)])]
+             for i, (x, y, s) in enumerate([(-230, 420, 150), (0, 470, 190), (230, 420, 150)])]
     badge = node("Badge", ((1, 1), (1, 1)), (130, 76), (-30, -6),
                  [image("#FF3B30", "pill", sliced=True)], [node("Label", STRETCH, comps=[label("x3", 50, outline=4)])])
     panel = node("LevelCompletePanel", STRETCH, active=False, children=[
         dim(alpha=0.45),
-        node("Glow", CENTRE, (1000, 1000), (0, 420), [image([1, 0.86, 0.35, 0.55], "glow")]),
+        node("Glow", CENTRE, (1000, 1000), (0, 300), [image([1, 0.86, 0.35, 0.55], "glow")]),
         *stars,
-        node("Title", CENTRE, (940, 300), (0, 270), [label("LEVEL COMPLETE!", 124, outline=7, wordWrap=True)]),
-        big_button("MultiplyButton", (0, -90), (720, 210), GREEN, "+0<sprite=0>", icon="video",
+        node("Title", CENTRE, (940, 300), (0, 180), [label("LEVEL COMPLETE!", 124, outline=7, wordWrap=True)]),
+        big_button("MultiplyButton", (0, -150), (720, 210), GREEN, "+0<sprite=0>", icon="video",
                    text_ref_name="AdditionText", text_size=92,
                    calls=[call("LevelCompleteUI", "LevelCompleteUI", "WatchAdToMultiply")], extra=[badge]),
-        big_button("NextButton", (0, -360), (540, 180), ORANGE, "NEXT", text_size=84,
+        big_button("NextButton", (0, -410), (540, 180), ORANGE, "NEXT", text_size=84,
                    calls=[call("LevelCompleteUI", "LevelCompleteUI", "Next")]),
     ])
     reward = node("RewardPanel", STRETCH, active=False, children=[
         dim(alpha=0.65),
-        node("Glow", CENTRE, (1100, 1100), (0, 160), [image([1, 0.86, 0.35, 0.6], "glow")]),
+        node("Glow", CENTRE, (1000, 1000), (0, 160), [image([1, 0.86, 0.35, 0.6], "glow")]),
         node("Title", CENTRE, (1000, 170), (0, 420), [label("BONUS!", 130, outline=7)]),
         node("RewardText", CENTRE, (900, 220), (0, 140), [label("+0<sprite=0>", 160, outline=8)]),
         big_button("CloseButton", (0, -200), (540, 180), ORANGE, "COLLECT", text_size=80,
