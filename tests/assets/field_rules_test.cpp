@@ -181,3 +181,40 @@ TEST_F(FieldRulesTest, TheDescriptionCarriesDocUnitRangeAndRequired) {
 }
 
 }  // namespace
+
+TEST(GradientField, ReadsColourKeysAndBlendsBetweenThem) {
+    struct Context final : LoadContext {
+        std::vector<std::string> errors;
+        void Error(std::string_view m) override { errors.emplace_back(Path() + ": " + std::string(m)); }
+        void DeferRef(std::string, std::function<bool(SceneObject*)>) override {}
+        std::string Path() const override {
+            std::string p = "$";
+            for (auto& s : path_) p += s;
+            return p;
+        }
+    };
+    Context c;
+    Gradient g;
+    ASSERT_TRUE(FieldCodec<Gradient>::Read(g, Json::parse(R"([[1, "#0000FF"], [0, [1, 0, 0]], [0.5, [0, 1, 0]]])"), c));
+    EXPECT_EQ(g.Evaluate(0), Rgba::Red()) << "keys in any order, sorted by time";
+    EXPECT_EQ(g.Evaluate(0.5f), Rgba::Green());
+    const Rgba quarter = g.Evaluate(0.25f);
+    EXPECT_NEAR(quarter.r, 0.5f, 1e-5);
+    EXPECT_NEAR(quarter.g, 0.5f, 1e-5);
+    EXPECT_EQ(g.Evaluate(2), Rgba::Blue()) << "the last colour after the last key";
+    EXPECT_EQ(Gradient().Evaluate(0.3f), Rgba::White());
+    const struct {
+        const char* json;
+        const char* error;
+    } bad[] = {{"[]", "$: expected a gradient"},
+               {R"([[1.5, [1, 0, 0]]])", "$[0][0]: a key's time is 0..1"},
+               {R"([[0, [1, -1, 0]]])", "$[0][1][1]: a colour channel is at least 0"},
+               {R"([[0]])", "$[0]: expected a colour key"}};
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.json);
+        c.errors.clear();
+        EXPECT_FALSE(FieldCodec<Gradient>::Read(g, Json::parse(b.json), c));
+        ASSERT_FALSE(c.errors.empty());
+        EXPECT_EQ(c.errors[0].rfind(b.error, 0), 0u) << c.errors[0];
+    }
+}

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/ui/ui_sprites.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -175,3 +176,89 @@ TEST_F(ImageFill, ColourAndButtonTintReachTheVertices) {
 }
 
 }  // namespace
+
+TEST_F(ImageFill, ASlicedImageKeepsItsCornersAtAnySize) {
+    image->sprite = UiSprites::Find("rounded");
+    ASSERT_TRUE(image->sprite);
+    image->imageType = UiImage::Type::Sliced;
+    const float border = image->sprite->borderLeft;
+    ASSERT_GT(border, 0);
+    // Nine cells whatever the size; the corner cells keep the border's size.
+    const struct {
+        Vec2 size;
+        float sliceScale;
+        float corner;  // expected width of a corner cell
+        size_t cells;
+    } cases[] = {{{200, 100}, 1, border, 9},
+                 {{600, 300}, 1, border, 9},
+                 {{600, 300}, 2, 2 * border, 9},
+                 // Too narrow for two borders: both shrink to half the width, no middle column.
+                 {{40, 100}, 1, 20, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y << " scale " << c.sliceScale);
+        image->rectTransform()->sizeDelta = c.size;
+        image->sliceScale = c.sliceScale;
+        const UiDrawList& l = Draw();
+        ASSERT_EQ(l.vertices.size(), 4 * c.cells);
+        float minX = 1e9f, cornerMaxX = 0;
+        for (const UiVertex& v : l.vertices) minX = std::min(minX, v.x);
+        for (const UiVertex& v : l.vertices)
+            if (v.u <= image->sprite->borderLeft / image->sprite->size.x + 1e-5f)
+                cornerMaxX = std::max(cornerMaxX, v.x);
+        EXPECT_NEAR(cornerMaxX - minX, c.corner, 1e-3);
+    }
+}
+
+TEST_F(ImageFill, ASlicedBarFillsByCuttingItsCells) {
+    image->sprite = UiSprites::Find("pill");
+    image->imageType = UiImage::Type::Sliced;
+    image->fillSliced = true;
+    image->fillMethod = UiImage::FillMethod::Horizontal;
+    image->fillAmount = 0.25f;
+    const UiDrawList& l = Draw();
+    ASSERT_FALSE(l.vertices.empty());
+    float maxX = 0;
+    for (const UiVertex& v : l.vertices) maxX = std::max(maxX, v.x);
+    EXPECT_FLOAT_EQ(maxX, 150);  // a quarter of 200 from the left edge at 100
+    image->fillAmount = 0;
+    EXPECT_TRUE(Draw().vertices.empty());
+}
+
+TEST(UiSprites, ASpriteIsNamedInDataAndAnUnknownNameIsRefused) {
+    struct Context final : LoadContext {
+        std::vector<std::string> errors;
+        void Error(std::string_view m) override { errors.emplace_back(m); }
+        void DeferRef(std::string, std::function<bool(SceneObject*)>) override {}
+        std::string Path() const override { return "$"; }
+    };
+    for (const std::string& name : UiSprites::Names()) {
+        SCOPED_TRACE(name);
+        Context c;
+        std::shared_ptr<const Sprite> s;
+        ASSERT_TRUE(FieldCodec<std::shared_ptr<const Sprite>>::Read(s, name, c));
+        ASSERT_TRUE(s && s->image);
+        EXPECT_EQ(FieldCodec<std::shared_ptr<const Sprite>>::Write(s), name);
+        EXPECT_EQ(UiSprites::Find(name), s) << "painted once and shared";
+        // Every picture has something in it, and edges that are neither fully in nor out.
+        float most = 0;
+        int soft = 0;
+        for (int y = 0; y < s->image->height(); ++y)
+            for (int x = 0; x < s->image->width(); ++x) {
+                float a = s->image->GetPixel(x, y).a;
+                most = std::max(most, a);
+                soft += a > 0.05f && a < 0.95f;
+            }
+        EXPECT_GT(most, 0.5f);
+        if (name != "square") {
+            EXPECT_GT(soft, 0);
+        }
+    }
+    Context c;
+    std::shared_ptr<const Sprite> s;
+    EXPECT_FALSE(FieldCodec<std::shared_ptr<const Sprite>>::Read(s, "coins", c));
+    ASSERT_EQ(c.errors.size(), 1u);
+    EXPECT_NE(c.errors[0].find("unknown sprite \"coins\""), std::string::npos) << c.errors[0];
+    EXPECT_NE(c.errors[0].find("coin"), std::string::npos) << "the message lists the names";
+    EXPECT_TRUE(FieldCodec<std::shared_ptr<const Sprite>>::Read(s, nullptr, c));
+    EXPECT_FALSE(s);
+}

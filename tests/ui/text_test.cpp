@@ -158,3 +158,27 @@ TEST_F(TextLabel, ScalesWithTheCanvasAndFollowsColour) {
 }
 
 }  // namespace
+
+TEST_F(TextLabel, AnOutlineAndAShadowDrawTheGlyphsAgainBehindThem) {
+    label->SetText("42");
+    const size_t plain = Draw().vertices.size();
+    const Box glyphs = GlyphBox(Draw());
+    label->outlineColor = Rgba::Black();
+    label->outlineWidth = 4;
+    label->shadowColor = Rgba(0, 0, 0, 0.5f);
+    label->shadowOffset = {0, -6};
+    const UiDrawList& l = Draw();
+    // The shadow, twelve outline copies, then the glyphs themselves on top.
+    ASSERT_EQ(l.vertices.size(), plain * 14);
+    const UiVertex& first = l.vertices.front();
+    EXPECT_NEAR(first.color.a, 0.5f, 1e-3) << "the shadow comes first";
+    const UiVertex& last = l.vertices.back();
+    EXPECT_EQ(last.color.r, 1);
+    EXPECT_EQ(last.color.a, 1) << "the label's own colour is drawn last";
+    const Box all = GlyphBox(l);
+    EXPECT_NEAR(all.minY, glyphs.minY - 6, 1e-3) << "the shadow lies below";
+    EXPECT_NEAR(all.maxX, glyphs.maxX + 4, 1e-3) << "the outline reaches out by its width";
+    // A fading label fades its outline with it.
+    label->color.a = 0.5f;
+    EXPECT_NEAR(Draw().vertices[plain].color.a, 0.5f * 1.0f, 1e-3);
+}
