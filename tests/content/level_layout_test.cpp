@@ -15,6 +15,9 @@
 #include "platform/assets/scene_builder.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_collider.h"
+#include "props/death_zone.h"
+#include "props/finish_zone.h"
+#include "props/letters.h"
 
 namespace {
 
@@ -139,6 +142,34 @@ TEST_F(LevelLayout, EveryPairTheAssemblyCanMakeJoinsByAClearPassage) {
     }
 }
 
+TEST_F(LevelLayout, TheEndingsFinishLineSpansTheFloorAndHoldsItsLetters) {
+    SceneObject* ending = Spawn("templates/Ending", Vec3{0, 0, 0});
+    ASSERT_NE(ending, nullptr);
+    FinishZone* finish = ending->GetComponentInChildren<FinishZone>(true);
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(finish->object().layer(), world.NameToLayer("Level"));
+    BoxCollider* line = finish->GetComponent<BoxCollider>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isTrigger);
+    // Nobody walks round it: it spans the floor from front to back, from the floor up.
+    const WorldBox l = BoundsOf(*line);
+    Span floorZ;
+    for (const WorldBox& b : SolidBoxes(*ending, "Floor")) {
+        floorZ.min = std::min(floorZ.min, b.min.z);
+        floorZ.max = std::max(floorZ.max, b.max.z);
+    }
+    EXPECT_LE(l.min.z, floorZ.min + 0.01f);
+    EXPECT_GE(l.max.z, floorZ.max - 0.51f);  // up to the back wall
+    EXPECT_LE(l.min.y, 0.01f);
+    EXPECT_GE(l.max.y, 2.0f);
+    ASSERT_TRUE(finish->letters);
+    Letters* letters = finish->letters->GetComponent<Letters>();
+    ASSERT_NE(letters, nullptr);
+    EXPECT_EQ(letters->letters.size(), 6u);
+    EXPECT_FALSE(letters->gradients.empty());
+    world.DestroyImmediate(ending);
+}
+
 TEST_F(LevelLayout, EveryLevelSceneCatchesFallsBelowItsLongestLevel) {
     // The longest level the lists can make: the widest starting board, the widest board, the ending.
     auto width = [this](const std::string& name) {
@@ -181,6 +212,9 @@ TEST_F(LevelLayout, EveryLevelSceneCatchesFallsBelowItsLongestLevel) {
         BoxCollider* box = zone->GetComponent<BoxCollider>();
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isTrigger);
+        EXPECT_TRUE(zone->GetComponent<DeathZone>()) << "what falls in is defeated";
+        // On the layer that both the player's movement root and the enemies meet.
+        EXPECT_EQ(zone->layer(), world.NameToLayer("Level"));
         WorldBox z = BoundsOf(*box);
         EXPECT_LT(z.min.x, startMin - 10);
         EXPECT_GT(z.max.x, endX + 10);
