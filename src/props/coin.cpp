@@ -6,7 +6,11 @@
 #include "platform/core/world.h"
 #include "ui/ui_manager.h"
 
-void Coin::Start() { StartRoutine(CashIn()); }
+void Coin::Start() {
+    const Vec3 p = transform().position();
+    world().TraceEvent("coin_spilled", {{"x", p.x}, {"y", p.y}, {"z", p.z}});
+    StartRoutine(CashIn());
+}
 
 Routine Coin::CashIn() {
     co_await WaitForSeconds(Random::Range(kMinDelay, kMaxDelay));
