@@ -5,7 +5,6 @@
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_service.h"
-#include "platform/services/services.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
@@ -24,7 +23,7 @@ void GameOver() {
 void GetSavedUI::Update() { CountDown(); }
 
 void GetSavedUI::SetUI() {
-    AdService* ads = Services::ads;
+    AdService* ads = world().Get<AdService>();
     if (!ads || !ads->IsRewardedVideoAvailable()) {
         world().TraceEvent("revive_offer", {{"phase", "unavailable"}});
         GameOver();
@@ -70,7 +69,7 @@ void GetSavedUI::SeeRewardedAd() {
     // The countdown stops where it is; the panel stays until the advert's answer.
     isOn = false;
     world().TraceEvent("revive_offer", {{"phase", "advert"}, {"left", timeRemaining}});
-    AdService* ads = Services::ads;
+    AdService* ads = world().Get<AdService>();
     Ref<GetSavedUI> self(this);
     auto answered = [self](bool earned) {
         // The answer may come after the HUD is gone (the run ends): nothing is left to revive.

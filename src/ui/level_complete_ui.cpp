@@ -4,7 +4,6 @@
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_service.h"
-#include "platform/services/services.h"
 #include "platform/ui/text.h"
 #include "ui/game_events.h"
 
@@ -77,7 +76,7 @@ void LevelCompleteUI::WatchAdToMultiply() {
         if (self->watchAdToMultiplyButton) self->watchAdToMultiplyButton->SetActive(false);
         if (earned) self->SetupCoinsRewardUI();
     };
-    if (Services::ads) Services::ads->ShowRewardedVideo(answered);
+    if (AdService* ads = world().Get<AdService>()) ads->ShowRewardedVideo(answered);
     else answered(false);
 }
 

@@ -3,11 +3,10 @@
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_service.h"
-#include "platform/services/services.h"
 
 void SettingsButton::OnTap() {
     world().TraceEvent("settings_panel");
-    if (Services::ads) Services::ads->OpenSettingsPanel();
+    if (AdService* ads = world().Get<AdService>()) ads->OpenSettingsPanel();
 }
 
 void SettingsButton::Describe(TypeBuilder<SettingsButton>& type) {

@@ -55,7 +55,7 @@ protected:
 
     ScreensFixture() {
         haptics.SetObserver([this](std::string_view, const nlohmann::json&) { ++vibrations; });
-        Services::haptics = &haptics;
+        world.AddSystem(&haptics);
         SceneObject* managers = world.CreateObject("Managers");
         game = managers->AddComponent<GameManager>();
         levels = managers->AddComponent<TestLevels>();
@@ -63,7 +63,6 @@ protected:
     }
     ~ScreensFixture() override {
         LevelProgress::Current.reset();
-        Services::haptics = nullptr;
     }
 
     /// Adds `T` to a new object under `parent` (or at the root) and runs its first frame.
