@@ -4,7 +4,7 @@
 
 #include "platform/core/world.h"
 
-class DeveloperOverlay final : public WorldSystem {
+class DeveloperOverlay final : public FindableSystem<DeveloperOverlay> {
 public:
     /// The frame-rate counter shows from its first frame.
     bool frameRate = false;

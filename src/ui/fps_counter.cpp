@@ -30,7 +30,7 @@ void FPSCounter::Start() {
     averageLabelText = CaptionOf(averageText);
     maximumLabelText = CaptionOf(maximumText);
     minimumLabelText = CaptionOf(minimumText);
-    const DeveloperOverlay* overlay = world().FindSystem<DeveloperOverlay>();
+    const DeveloperOverlay* overlay = world().Get<DeveloperOverlay>();
     if (display) display->SetActive(overlay && overlay->frameRate);
 }
 

@@ -24,7 +24,7 @@ void ProgressMeter::Awake() { progressVelocities.assign(progressMeters.size(), 0
 
 void ProgressMeter::OnEnable() {
     // A widget whose data names no level manager follows the registered one.
-    if (!levelManager) levelManager = LevelProgress::Current;
+    if (!levelManager) levelManager = LevelProgress::Current.get();
     LevelProgress* lm = levelManager.get();
     if (!lm) return;
     Ref<ProgressMeter> self(this);

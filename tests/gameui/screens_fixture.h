@@ -61,9 +61,7 @@ protected:
         levels = managers->AddComponent<TestLevels>();
         LevelProgress::Current = levels;
     }
-    ~ScreensFixture() override {
-        LevelProgress::Current.reset();
-    }
+    ~ScreensFixture() override { world.RemoveSystem(&haptics); }
 
     /// Adds `T` to a new object under `parent` (or at the root) and runs its first frame.
     template <class T>
