@@ -15,6 +15,7 @@
 #include "control/controlled_character.h"
 #include "platform/assets/template.h"
 #include "platform/tween/sequence.h"
+#include "ui/revivable.h"
 
 class Collider;
 class Material;
@@ -22,7 +23,7 @@ class NewJoystickController;
 class ParticleSystem;
 class Renderer;
 
-class Player final : public Character, public ControlledCharacter {
+class Player final : public Character, public ControlledCharacter, public Revivable {
 public:
     // ---- designer data ---------------------------------------------------------------------
     /// The movement controller's rigid body.
@@ -58,7 +59,7 @@ public:
     /// The blast around the player: every grabbable within 4 m.
     void Explosion();
     /// The revive: back on the current board, standing, the camera following again.
-    void Save();
+    void Save() override;
     void SetGiant();
     void SetCoinsMultiplier();
     void SetPsychic();

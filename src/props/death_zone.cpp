@@ -1,6 +1,8 @@
 #include "props/death_zone.h"
 
 #include "characters/enemy.h"
+#include "characters/player.h"
+#include "characters/ragdoll.h"
 #include "control/custom_cam.h"
 #include "flow/game_manager.h"
 #include "platform/core/type_registry.h"
@@ -9,18 +11,6 @@
 #include "platform/render/animator.h"
 #include "ui/get_saved_ui.h"
 #include "ui/ui_manager.h"
-
-namespace {
-// The character types are reached through their registered operations until they land as
-// types of their own.
-Component* FindTyped(SceneObject& root, std::string_view typeName) {
-    std::vector<Component*> all;
-    root.GetComponentsInChildren<Component>(all, true);
-    for (Component* c : all)
-        if (c->type() && c->type()->name == typeName) return c;
-    return nullptr;
-}
-}  // namespace
 
 void DeathZone::OnTriggerEnter(Collider& other) {
     GameManager* gm = GameManager::Instance.get();
@@ -38,10 +28,9 @@ void DeathZone::OnTriggerEnter(Collider& other) {
 }
 
 void DeathZone::PlayerFell(SceneObject& root) {
-    Component* player = FindTyped(root, "Player");
+    Player* player = root.GetComponentInChildren<Player>(true);
     if (!player) return;
-    if (Component* ragdoll = FindTyped(player->object(), "Ragdoll"))
-        if (const MethodInfo* toggle = ragdoll->type()->FindMethod("Toggle")) toggle->Call(*ragdoll, true);
+    if (Ragdoll* ragdoll = player->ragdollComponent()) ragdoll->Toggle(true);
     if (Animator* animator = player->object().GetComponentInChildren<Animator>(true)) animator->SetEnabled(false);
     GameManager* gm = GameManager::Instance.get();
     const bool won = gm && gm->toNextLevel;
