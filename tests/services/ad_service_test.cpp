@@ -109,27 +109,27 @@ TEST(InstantAdService, HeldAdvertsCloseWhenTheTestSays) {
     EXPECT_EQ(ads.CloseHeldAdverts(), 0);
 }
 
-TEST(NoAdService, SkipsInterstitialsAndGrantsRewards) {
+TEST(NoAdService, SkipsInterstitialsAndHasNoRewardedAdvert) {
     NoAdService ads;
     bool closed = false;
     ads.ShowInterstitial([&] { closed = true; });
     EXPECT_TRUE(closed);
-    EXPECT_TRUE(ads.IsRewardedVideoAvailable());
+    EXPECT_FALSE(ads.IsRewardedVideoAvailable());
     std::vector<bool> outcomes;
     ads.ShowRewardedVideo([&](bool earned) { outcomes.push_back(earned); });
-    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_EQ(outcomes, std::vector<bool>{false}) << "closes at once, unearned";
     ads.OpenSettingsPanel();  // nothing to open, nothing breaks
 }
 
 TEST(AdService, ObserverSeesEveryCallInOrder) {
-    // The same script through both kinds the program makes; each has a rewarded advert ready,
-    // watched to the end.
+    // The same script through both kinds the program makes: the instant one has a rewarded
+    // advert ready, watched to the end; the one without adverts has none.
     struct Case {
         const char* kind;
         const char* available;
         const char* earned;
     };
-    const Case cases[] = {{"instant", "true", "true"}, {"none", "true", "true"}};
+    const Case cases[] = {{"instant", "true", "true"}, {"none", "false", "false"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         std::unique_ptr<AdService> ads = MakeAdService(c.kind);

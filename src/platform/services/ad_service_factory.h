@@ -9,7 +9,7 @@
 #include "platform/services/ad_service.h"
 
 /// Makes the advert service called `kind`: "instant" (InstantAdService, with a rewarded advert
-/// always ready and watched to the end) or "none" (NoAdService); nullptr for any other name. With `dataDir`, the service appends its
+/// always ready and watched to the end) or "none" (NoAdService: no advert at all, no rewarded advert ready); nullptr for any other name. With `dataDir`, the service appends its
 /// analytics reports to `dataDir`/analytics.jsonl.
 /// The "simulated" service (a full-screen placeholder advert with a countdown) needs the user
 /// interface, so the UI layer adds that name on top of this function.

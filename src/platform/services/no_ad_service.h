@@ -1,6 +1,8 @@
 #pragma once
-// The ad-free service: no advert is ever shown. Interstitials are skipped, and every
-// rewarded offer is available and earns its reward.
+// The service of a run without adverts: none is ever shown. Interstitials are skipped, and no
+// rewarded advert is ever ready, as on a device without a network: the offers that need one
+// (the revive, the level's bonus) are not made, and a rewarded advert asked for regardless
+// closes at once unearned.
 
 #include "platform/services/ad_service.h"
 
