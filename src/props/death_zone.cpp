@@ -17,7 +17,8 @@ void DeathZone::OnTriggerEnter(Collider& other) {
     if (gm && gm->gameIsOver) return;
     SceneObject& hit = other.object();
     if (hit.CompareTag("EnemyRoot")) {
-        if (Enemy* enemy = hit.GetComponent<Enemy>()) {
+        // The enemy's own object, or its grab trigger just under it.
+        if (Enemy* enemy = hit.GetComponentInParent<Enemy>()) {
             world().TraceEvent("death_zone", {{"who", "enemy"}, {"name", hit.name()}});
             enemy->DestroyEnemy();
         }

@@ -147,7 +147,7 @@ TEST_F(LevelLayout, TheEndingsFinishLineSpansTheFloorAndHoldsItsLetters) {
     ASSERT_NE(ending, nullptr);
     FinishZone* finish = ending->GetComponentInChildren<FinishZone>(true);
     ASSERT_NE(finish, nullptr);
-    EXPECT_EQ(finish->object().layer(), world.NameToLayer("Level"));
+    EXPECT_EQ(finish->object().layer(), world.NameToLayer("Zones"));
     BoxCollider* line = finish->GetComponent<BoxCollider>();
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->isTrigger);
@@ -213,8 +213,8 @@ TEST_F(LevelLayout, EveryLevelSceneCatchesFallsBelowItsLongestLevel) {
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isTrigger);
         EXPECT_TRUE(zone->GetComponent<DeathZone>()) << "what falls in is defeated";
-        // On the layer that both the player's movement root and the enemies meet.
-        EXPECT_EQ(zone->layer(), world.NameToLayer("Level"));
+        // On the layer of the level-wide triggers, which the player's character and the enemies meet.
+        EXPECT_EQ(zone->layer(), world.NameToLayer("Zones"));
         WorldBox z = BoundsOf(*box);
         EXPECT_LT(z.min.x, startMin - 10);
         EXPECT_GT(z.max.x, endX + 10);

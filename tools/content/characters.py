@@ -265,9 +265,10 @@ def enemy_template(g):
         {"type": "Ragdoll", "ragdollColliders": refs(BONES)},
         # The body's solid capsule.
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.6, "center": [0, 0.82 - STAND, 0]}],
-        # The grab trigger ahead of the chest, on a layer that meets only the player's back: in a
-        # crowd it is tested against nothing else.
-        "children": [{"name": "GrabTrigger", "layer": "GrabTrigger", "components": [
+        # The grab trigger ahead of the chest, on a layer that meets only the player's back and
+        # the level's zones: in a crowd it is tested against nothing else. It stays on while the
+        # enemy is carried, thrown and falls, so it is what the death zone sees of the enemy.
+        "children": [{"name": "GrabTrigger", "tag": "EnemyRoot", "layer": "GrabTrigger", "components": [
                          {"type": "BoxCollider", "isTrigger": True, "size": [0.7, 0.8, 0.5],
                           "center": [0, 1.1 - STAND, 0.45]}]},
                      bones, emoji_object(g, False),

@@ -14,7 +14,7 @@ INK = [0.1, 0.06, 0.2, 0.9]          # outlines and shadows of white numbers and
 DIM = [0.04, 0.03, 0.1, 0.55]        # full-screen dimming under a screen
 METER_BACK = [0.1, 0.06, 0.2, 0.35]
 GOLD = "#FFC824"
-LEVEL_LAYER = "Level"                # triggers the player's movement root and the enemies reach
+LEVEL_LAYER = "Zones"                # the level-wide triggers: met by the player's root and body and every enemy
 
 
 # ---- UI helpers -----------------------------------------------------------------------------
