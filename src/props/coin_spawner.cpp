@@ -1,15 +1,11 @@
 #include "props/coin_spawner.h"
 
-#include "flow/level.h"
-#include "flow/level_manager.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "props/coin_spill.h"
 
 void CoinSpawner::SpawnCoins() {
-    int multiplier = 1;
-    if (LevelManager* lm = LevelManager::Instance.get())
-        if (Level* level = lm->currentLevel.get()) multiplier = level->coinsMultiplier;
+    const int multiplier = CurrentCoinsMultiplier();
     const Vec3 p = transform().position();
     const int count = SpillCoins(coinToSpawn, p, multiplier, minCoins, maxCoins);
     world().TraceEvent(

@@ -1,5 +1,7 @@
 #include "props/coin_spill.h"
 
+#include "flow/level.h"
+#include "flow/level_manager.h"
 #include "platform/assets/instantiate.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
@@ -34,4 +36,10 @@ int SpillCoins(const TemplateRef& coinTemplate, Vec3 position, int multiplier, i
         ++i;
     }
     return i;
+}
+
+int CurrentCoinsMultiplier() {
+    if (LevelManager* lm = LevelManager::Instance.get())
+        if (Level* level = lm->currentLevel.get()) return level->coinsMultiplier;
+    return 1;
 }

@@ -18,3 +18,6 @@ SceneObject* SpillCoin(const TemplateRef& coinTemplate, Vec3 position);
 /// multiplier × maxCoins coins, low counts more often than under a single draw. Returns how
 /// many were spilled.
 int SpillCoins(const TemplateRef& coinTemplate, Vec3 position, int multiplier, int minCoins, int maxCoins);
+
+/// The current level's coin multiplier (1, or 4 under the coin bonus); 1 without a level.
+int CurrentCoinsMultiplier();
