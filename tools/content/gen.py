@@ -251,62 +251,8 @@ def further(name, W, zmin, zmax, left, right, floors, extra, enemies, **kw):
                                                      act, **kw))
 
 def build_boards():
-    # ---- starting boards (the player enters from the left side, already inside) ----
-    W = 11
-    starting("start_meadow", W, -4, 8, 1, full(W, -4, 8),
-             [block("Crate", 8.0, 5.5, 1.4, 1.4, 1.0, "crate")],
-             [(7.5, 1.5), (8.5, -1.5)], (6.0, 10.4, -3.5, 7.0))
-    W = 12
-    starting("start_twin_pillars", W, -4, 8, 2, full(W, -4, 8),
-             [pillar("PillarA", 5.5, 4.5), pillar("PillarB", 8.5, 4.5)],
-             [(7.0, 0.5), (9.5, 2.0), (9.0, -2.5)], (6.5, 11.4, -3.5, 7.0), left_gap=4)
-    W = 11
-    starting("start_gap", W, -4, 8, 1,
-             [(0, W, -4, 3.5), (0, 3.5, 3.5, 8), (6.5, W, 3.5, 8)],
-             [block("Ledge", 5.0, 7.3, 3.0, 0.8, 0.5, "trim")],
-             [(7.5, 1.0), (8.0, 5.5)], (6.0, 10.4, -3.5, 3.0))
-    W = 12
-    starting("start_courtyard", W, -5, 8, 2, full(W, -5, 8),
-             [block("Planter", 6.0, 4.8, 2.4, 1.2, 0.7, "walls"),
-              obj("Bush", pos=(6.0, 0.7, 4.8), comps=[mesh("island_grass", "sphere", (2.0, 0.9, 1.0))])],
-             [(8.0, 2.0), (9.5, -1.0), (7.5, -3.5)], (6.5, 11.4, -4.5, 3.5), back=True)
-    W = 10
-    starting("start_narrow", W, -3, 7, 1, full(W, -3, 7),
-             [block("Step", 7.5, 5.5, 2.0, 1.6, 0.4, "trim")],
-             [(7.0, 2.0), (8.0, -1.0)], (5.5, 9.4, -2.5, 6.0), left=0)
-
-    # ---- further boards (entered through the left opening) ----
-    further("board_open_plaza", 12, -4, 8, 1, 1, full(12, -4, 8),
-            [block("Crate", 6.0, 5.5, 1.4, 1.4, 1.0, "crate")],
-            [(6.0, 1.5), (8.5, -1.5), (9.5, 3.5)])
-    further("board_hole", 13, -5, 8, 1, 2,
-            [(0, 13, -5, -1.5), (0, 13, 4.5, 8), (0, 4.0, -1.5, 4.5), (9.0, 13, -1.5, 4.5)],
-            [],
-            [(5.5, -3.2), (8.0, 6.0), (10.5, 1.0), (11.0, -3.0)])
-    further("board_columns", 12, -4, 8, 2, 2, full(12, -4, 8),
-            [pillar("PillarA", 4.5, 4.5), pillar("PillarB", 7.5, 4.5), pillar("PillarC", 4.5, -1.5),
-             pillar("PillarD", 7.5, -1.5)],
-            [(6.0, 1.5), (9.5, 4.0), (9.5, -2.5)])
-    further("board_bridge", 14, -4, 8, 1, 1,
-            [(0, 5, -4, 8), (9, 14, -4, 8), (5, 9, -0.25, 2.75)],
-            [block("RailA", 7.0, -0.55, 4.0, 0.3, 0.35, "trim"), block("RailB", 7.0, 3.05, 4.0, 0.3, 0.35, "trim")],
-            [(3.5, 5.0), (11.0, 5.0), (11.5, -1.5)], activator=(0.6, 4.5, -3.5, 7.0))
-    further("board_ramparts", 12, -5, 8, 2, 1, full(12, -5, 8),
-            [block("WallStub", 6.0, 5.0, 0.6, 4.0, 1.4, "walls"), block("Crate", 9.5, 6.2, 1.2, 1.2, 0.9, "crate")],
-            [(4.5, -2.0), (8.0, 2.0), (9.5, -3.5), (8.5, 5.0), (4.0, 5.5)])
-    further("board_islands", 14, -4, 8, 1, 2,
-            [(0, 6, -4, 8), (6.8, 14, -4, 3.5), (8.5, 14, 3.5, 8)],
-            [obj("Tree", pos=(11.5, 0, 6.0), comps=[parts_mesh("island_grass", [
-                part("cylinder", (0.4, 1.4, 0.4), (0, 0.7, 0), color=[0.55, 0.38, 0.25, 1]),
-                part("sphere", (1.8, 1.8, 1.8), (0, 2.0, 0))])])],
-            [(4.0, 2.0), (9.0, 0.5), (11.5, -2.5), (10.5, 5.5)])
-    further("board_long_hall", 15, -3, 7, 2, 2, full(15, -3, 7),
-            [block("BenchA", 5.0, 5.8, 2.5, 0.8, 0.5, "trim"), block("BenchB", 10.0, 5.8, 2.5, 0.8, 0.5, "trim")],
-            [(5.0, 1.0), (8.0, -1.5), (10.5, 2.5), (12.5, -1.0), (12.0, 4.5)])
-    further("board_crossroads", 13, -5, 8, 2, 1,
-            [(0, 13, -1.5, 4.0), (4.0, 9.0, -5, -1.5), (4.0, 9.0, 4.0, 8)],
-            [pillar("Center", 6.5, 1.25, 1.6, 1.2)],
-            [(6.5, -3.5), (6.5, 6.0), (10.5, 0.0), (3.0, 2.5)], back=False)
+    import levels
+    levels.build_boards(sys.modules[__name__])
 
 
 # ---- ending -------------------------------------------------------------------------------------
@@ -369,25 +315,14 @@ def ending_template():
         solid_box("Right", W - WALL_T, W, 0, WALL_H, zmin, zmax - WALL_T, "walls")]))
     write("templates/Ending", {"root": obj("Ending", children=kids)})
 
-def gold_box_template():
-    root = obj("GoldBox", comps=[
-        mesh("gold_box", "box", (1.2, 1.2, 1.2)),
-        box_collider((1.2, 1.2, 1.2)),
-        {"type": "Rigidbody", "mass": 2},
-    ], children=[obj("Bands", comps=[parts_mesh("gold_trim", [
-        part("box", (1.24, 0.18, 1.24), (0, 0.35, 0)),
-        part("box", (1.24, 0.18, 1.24), (0, -0.35, 0)),
-        part("box", (0.18, 1.24, 1.24), (0, 0, 0))])])])
-    write("templates/gold_box", {"root": root})
-
-
 if __name__ == "__main__":
     for n, a, b in CORRIDORS:
         corridor_template(n, a, b)
     characters.write_all(sys.modules[__name__])
+    import breakables
+    breakables.write_breakables(sys.modules[__name__])
     build_boards()
     ending_template()
-    gold_box_template()
     coins_ui.write_templates(sys.modules[__name__])
     import scenes
     scenes.write_scenes(sys.modules[__name__], STARTING, BOARDS)
