@@ -157,18 +157,22 @@ TEST_F(LevelOutcomeTest, ThrowingEveryEnemyOfTheFirstBoardOffCompletesItAndItsCo
     ASSERT_EQ(Count("board_complete"), 1);
     EXPECT_EQ(Trace("board_complete")[0]["board"], board(0).object().name());
     EXPECT_EQ(level().indexCurrentBoard, 1);
-    // The reward box drops over the corridor, which rises into place.
+    // The reward box drops over the corridor, which rises into place, and breaks as it lands.
     SceneObject* box = play->world().FindObject("GoldBox");
     ASSERT_NE(box, nullptr);
     const float dropY = box->transform.position().y;
     EXPECT_NEAR(box->transform.position().x, corridor->transform.position().x, 0.5f);
     play->Frames(180);
     EXPECT_NEAR(corridor->transform.position().y, 0.0f, 1e-3f);
-    EXPECT_LT(box->transform.position().y, dropY - 2) << "the box fell";
+    ASSERT_EQ(Count("box_broken"), 1);
+    const json broken = Trace("box_broken")[0];
+    EXPECT_EQ(broken["name"], "GoldBox");
+    EXPECT_LT(broken["y"].get<float>(), dropY - 2) << "the box fell before it broke";
+    play->Frames(180);  // its coins cash in 0.9 to 2.2 s after the break and fly 0.7 s
 
     // Every spilled coin cashes in, flies to the counter and pays one coin on landing.
     const int spilled = Count("coin_spilled");
-    EXPECT_EQ(spilled, 2 * 10) << "ten coins per enemy, no multiplier";
+    EXPECT_EQ(spilled, 2 * 10 + broken["coins"].get<int>()) << "ten coins per enemy and the box's, no multiplier";
     const int paid = Count("coin_paid");
     EXPECT_EQ(paid, spilled);
     EXPECT_EQ(Count("coin_flight"), spilled);
@@ -287,9 +291,13 @@ TEST_F(LevelOutcomeTest, BothBoardsClearedTheFinishWinsAndTheNextControlStoresAn
     int landed = 0;
     for (const json& c : Trace("coin_paid")) landed += c["frame"] < screen[0]["frame"];
     EXPECT_EQ(screen[0]["offer"], 3 * landed);
-    EXPECT_EQ(Game().levelCoins, 5 * 10) << "every coin of the five enemies landed";
-    if (landed < Game().levelCoins) EXPECT_EQ(Label("AdditionText"), "+147<sprite=0>");
-    else EXPECT_EQ(Label("AdditionText"), "+150<sprite=0>");
+    // The two gold boxes spill theirs too.
+    int boxCoins = 0;
+    for (const json& b : Trace("box_broken")) boxCoins += b["coins"].get<int>();
+    EXPECT_EQ(Game().levelCoins, 5 * 10 + boxCoins) << "every coin of the five enemies and the boxes landed";
+    const int tally = Game().levelCoins;
+    if (landed < tally) EXPECT_EQ(Label("AdditionText"), "+" + std::to_string(3 * (tally - 1)) + "<sprite=0>");
+    else EXPECT_EQ(Label("AdditionText"), "+" + std::to_string(3 * tally) + "<sprite=0>");
     EXPECT_EQ(Label("CoinsText"), std::to_string(Store().GetInt("Coins", 0))) << "the counter shows the purse";
 
     ASSERT_TRUE(TapControl("NextButton"));
