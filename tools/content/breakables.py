@@ -69,7 +69,7 @@ def coin_box(g):
         g.box_collider((s, s, s)),
         {"type": "Rigidbody", "mass": 3, "drag": 0.5, "angularDrag": 0.5},
         {"type": "BreakableBox", "coinToSpawn": {"asset": "templates/coin"}, "childRBs": _piece_refs(pieces),
-         "forceModifier": 0.12, "maxDepenetrationVelocity": 10, "minCoins": 2, "maxCoins": 4}],
+         "forceModifier": 0.2, "maxDepenetrationVelocity": 10, "minCoins": 2, "maxCoins": 4}],
         children=[g.obj("Pieces", children=pieces)])
     return {"root": root}
 
