@@ -19,6 +19,8 @@
 #include "app/app.h"
 #include "app/game_run.h"
 #include "control/new_joystick_controller.h"
+#include "flow/build_indices.h"
+#include "flow/loading.h"
 #include "platform/core/log.h"
 #include "platform/input/input_event.h"
 #include "platform/input/input_system.h"
@@ -84,6 +86,8 @@ public:
         } else {
             game_->input().SetSource(&queue_);
         }
+        // The loading scene goes on to the asked level, as the program's --scene does.
+        if (options_.level != BuildIndex::kFirstLevel) game_->world().AddSystem(&startingLevel_);
         if (!game_->Start(0, error)) return false;
         for (int i = 0; i < 120 && game_->world().activeScene() != options_.level; ++i) Frame();
         if (game_->world().activeScene() != options_.level) {
@@ -156,6 +160,7 @@ private:
     NullHaptics haptics_;
     InputEventQueue queue_;
     PointerReplayer replayer_;
+    LoadingHook startingLevel_{[this](int) { return options_.level; }};
     std::unique_ptr<GameRun> game_;
     NewJoystickController* root_ = nullptr;
     Vec2 finger_{kStickCentre};
