@@ -13,6 +13,13 @@
 //   level crowd 30 mean_ms <mean> p99_ms <99th percentile>
 // each followed by what was measured.
 //
+// After the walk, on the same run, the frame of a big break: three coin boxes and an explosive
+// crate put beside the character break in one frame (their pieces activated, coins spilled, the
+// blast), timed over several rounds, each followed by the seconds in which the pieces and coins
+// go; resident memory is read after the first round and after the last:
+//   level break mean_ms <mean> p99_ms <worst but one>
+// and a line with pieces and memory.
+//
 // Usage: bench_level [frames] [--fight|--crowd]   (default 3000 measured frames after 120 warm-up
 // frames; --fight or --crowd runs only that case)
 
@@ -29,6 +36,11 @@
 #include <vector>
 
 #include "control/new_joystick_controller.h"
+#include "platform/assets/instantiate.h"
+#include "platform/assets/resources.h"
+#include "platform/physics/physics_types.h"
+#include "props/breakable_box.h"
+#include "props/explosive_box.h"
 #include "app/app.h"
 #include "app/game_run.h"
 #include "platform/core/log.h"
@@ -58,6 +70,16 @@ void Script(InputEventQueue& q, int f) {
         float a = static_cast<float>(f - 10) * kDt * 3.0f;
         q.Push(InputEvent::Move(centre + Vec2{std::cos(a), std::sin(a)} * 120.0f));
     }
+}
+
+// Resident memory of the process, kilobytes.
+long ResidentKb() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return resident * 4;
 }
 
 struct Run {
@@ -100,6 +122,66 @@ int Fighting(int frames, const std::string& only) {
         }
         std::printf("level crowd 30 mean_ms %.4f p99_ms %.4f\n%s\n", f.meanMs, f.p99Ms, f.note.c_str());
     }
+    return 0;
+}
+
+/// The frame of a big break on `game`, beside `root`: prints the break line and its note.
+int BigBreak(GameRun& game, NewJoystickController* root) {
+    World& world = game.world();
+    World::Scope scope(world);
+    std::vector<std::string> errors;
+    const TemplateRef box = Resources::LoadTemplate("templates/props/coin_box", &errors);
+    const TemplateRef crate = Resources::LoadTemplate("templates/props/explosive_crate", &errors);
+    if (!box || !crate) {
+        std::fprintf(stderr, "bench_level: %s\n", errors.empty() ? "no coin box or crate" : errors[0].c_str());
+        return 1;
+    }
+    constexpr int kRounds = 12;
+    std::vector<double> breakMs;
+    int pieces = 0;
+    long rssBefore = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const Vec3 at = root ? root->transform().position() + Vec3{2.5f, -0.5f, 2.0f} : Vec3{2, 0.5f, 2};
+        std::vector<BreakableBox*> boxes;
+        for (int i = 0; i < 3; ++i) {
+            SceneObject* o = Instantiate(box, at + Vec3{1.0f * static_cast<float>(i), 0, 0}, Quat::Identity());
+            if (o) boxes.push_back(o->GetComponent<BreakableBox>());
+        }
+        SceneObject* c = Instantiate(crate, at + Vec3{1.5f, 0, 1.2f}, Quat::Identity());
+        ExplosiveBox* explosive = c ? c->GetComponent<ExplosiveBox>() : nullptr;
+        for (int f = 0; f < 30; ++f) game.Frame(kDt);
+        if (round == 1) rssBefore = ResidentKb();  // after the first round has warmed every cache
+        Collision hit;
+        hit.relativeVelocity = {0, -8, 0};
+        hit.contacts.emplace_back();
+        hit.contacts.back().point = at;
+        auto t0 = std::chrono::steady_clock::now();
+        int released = 0;
+        for (BreakableBox* b : boxes) {
+            released += static_cast<int>(b->childRBs.size());
+            b->OnCollisionEnter(hit);
+        }
+        if (explosive) {
+            released += static_cast<int>(explosive->childRBs.size());
+            explosive->OnCollisionEnter(hit);
+        }
+        game.Frame(kDt);
+        auto t1 = std::chrono::steady_clock::now();
+        pieces = released;
+        breakMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        for (int f = 0; f < 420; ++f) game.Frame(kDt);  // the pieces (4 to 6 s) and coins go
+    }
+    const long rssAfter = ResidentKb();
+    std::vector<double> sortedBreak = breakMs;
+    std::sort(sortedBreak.begin(), sortedBreak.end());
+    double breakMean = 0;
+    for (double v : breakMs) breakMean += v;
+    breakMean /= static_cast<double>(breakMs.size());
+    std::printf("level break mean_ms %.4f p99_ms %.4f\n", breakMean, sortedBreak[sortedBreak.size() - 2]);
+    std::printf(
+        "# %d rounds of 3 coin boxes and an explosive crate breaking in one frame: %d pieces; worst %.4f ms; "
+        "resident %ld kB after the first round, %ld kB after the last; %zu objects left\n",
+        kRounds, pieces, sortedBreak.back(), rssBefore, rssAfter, world.objectCount());
     return 0;
 }
 
@@ -171,5 +253,6 @@ int main(int argc, char** argv) {
         "(%.2f, %.2f, %.2f); %.2f heap allocations per frame\n",
         run.game->world().objectCount(), frames, kDt, end.x, end.y, end.z, static_cast<double>(allocs) / frames);
     std::filesystem::remove(path);
+    if (int status = BigBreak(*run.game, root)) return status;
     return Fighting(frames, "");
 }
