@@ -1,6 +1,7 @@
 // Breakables and explosives on the real levels, read from the trace: an enemy flung into a coin
 // box on level 2 breaks it and its coins land in the purse; a weight dropped on an explosive
-// crate of level 3 blasts the enemies of the first board off their feet.
+// crate of level 3 blasts the enemies of the first board off their feet; the gold box that a
+// completed board drops breaks as it lands on the corridor and spills its coins.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "characters/enemy.h"
+#include "flow/board.h"
 #include "flow/game_manager.h"
+#include "flow/level.h"
+#include "flow/level_manager.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "props/breakable_box.h"
@@ -129,5 +133,24 @@ TEST_F(LevelBreaksTest, AWeightDroppedOnAnExplosiveCrateBlastsTheEnemiesAroundIt
     std::vector<Rigidbody*> bodies;
     play->world().FindAll(bodies);
     for (Rigidbody* b : bodies) EXPECT_NE(b->object().layer(), 10) << b->object().name() << " is still there";
+}
+TEST_F(LevelBreaksTest, TheGoldBoxOfACompletedBoardBreaksAsItLandsAndSpillsItsCoins) {
+    Begin(3);
+    {
+        World::Scope scope(play->world());
+        Board& first = *LevelManager::Instance->currentLevel->boards.at(0);
+        std::vector<Enemy*> enemies;
+        for (auto& e : first.enemies)
+            if (auto* enemy = dynamic_cast<Enemy*>(e.get())) enemies.push_back(enemy);
+        for (Enemy* e : enemies) e->DestroyEnemy();
+    }
+    for (int f = 0; f < 180 && TraceOf("box_broken").empty(); ++f) play->Frame();
+    std::vector<json> broken = TraceOf("box_broken");
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0].value("name", ""), "GoldBox");
+    EXPECT_EQ(broken[0].value("pieces", 0), 12);
+    EXPECT_GE(broken[0].value("coins", 0), 5);
+    EXPECT_LE(broken[0].value("coins", 0), 8);
+    EXPECT_NEAR(broken[0].value("y", 0.0f), 0.6f, 0.3f) << "on the corridor, settled at height 0";
 }
 }  // namespace
