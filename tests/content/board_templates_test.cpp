@@ -13,6 +13,7 @@
 #include "flow/activator.h"
 #include "flow/board.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_registry.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -161,3 +162,56 @@ TEST_F(BoardTemplates, StartingBoardsHoldThePlayerStartOutsideTheirActivator) {
 }
 
 }  // namespace
+
+// Level m plays starting board m - 1 and further board m - 1. Each brings in its own thing, one
+// at a time, then mixes them; a trap type is looked for once the game registers it.
+TEST_F(BoardTemplates, TheTenLevelsBringInTheirHazardsOneAtATimeThenMixThem) {
+    const struct {
+        int level;
+        std::set<std::string> has, hasNot;
+    } cases[] = {
+        {1,
+         {},
+         {"BreakableBox", "ExplosiveBox", "LaunchableExplosiveBarrel", "Push", "Rotate", "Piston", "FallingTile"}},
+        {2, {"BreakableBox", "FracturedBreakable"}, {"ExplosiveBox", "Push", "Rotate", "Piston", "FallingTile"}},
+        {3, {"ExplosiveBox", "LaunchableExplosiveBarrel"}, {"Push", "Rotate", "Piston", "FallingTile"}},
+        {4, {"Push"}, {"ExplosiveBox", "Rotate", "Piston", "FallingTile"}},
+        {5, {"Rotate"}, {"ExplosiveBox", "Push", "Piston", "FallingTile"}},
+        {6, {"Piston"}, {"Push", "Rotate", "FallingTile"}},
+        {7, {"FallingTile"}, {"ExplosiveBox", "Push", "Rotate", "Piston"}},
+        {8, {"BreakableBox", "ExplosiveBox", "Push"}, {}},
+        {9, {"ExplosiveBox", "Rotate", "Piston"}, {}},
+        {10,
+         {"BreakableBox", "ExplosiveBox", "LaunchableExplosiveBarrel", "Push", "Rotate", "Piston", "FallingTile"},
+         {}},
+    };
+    ASSERT_GE(material.startingBoards.size(), 11u) << "ten levels of their own and one for random draws";
+    ASSERT_GE(material.boards.size(), 11u);
+    const bool traps = TypeRegistry::Get().Find("Tamber.Button") != nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        std::set<std::string> found;
+        for (const std::string& name : {material.startingBoards[c.level - 1], material.boards[c.level - 1]}) {
+            SceneObject* root = Spawn(name, Vec3{0, 0, 0});
+            ASSERT_NE(root, nullptr) << name;
+            std::vector<Component*> all;
+            root->GetComponentsInChildren<Component>(all, true);
+            for (Component* comp : all) {
+                if (!comp->type()) continue;
+                std::string type = comp->type()->name;
+                // A floor button is known by the trap it sets off.
+                if (type == "Tamber.Button")
+                    if (const FieldInfo* f = comp->type()->FindField("trapType"))
+                        type = f->Write(*comp).get<std::string>();
+                found.insert(type);
+            }
+            world.DestroyImmediate(root);
+        }
+        for (const std::string& t : c.has) {
+            const bool isTrap = t == "Push" || t == "Rotate" || t == "Piston" || t == "FallingTile";
+            if (isTrap && !traps) continue;
+            EXPECT_TRUE(found.count(t)) << "no " << t;
+        }
+        for (const std::string& t : c.hasNot) EXPECT_FALSE(found.count(t)) << "already " << t;
+    }
+}
