@@ -4,7 +4,9 @@
 #include "control/custom_cam.h"
 #include "control/new_joystick_controller.h"
 #include "platform/assets/instantiate.h"
+#include "platform/core/component.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/physics.h"
@@ -37,4 +39,18 @@ BlastReach Blast(Vec3 centre, float force, float radius, const TemplateRef& effe
     if (CustomCam* cam = CustomCam::Instance.get()) cam->Shake(kShakeIntensity, kShakeTime);
     if (effect) Instantiate(effect, centre, Quat::Identity());
     return reach;
+}
+
+void TraceBlast(const Component& explosive, const char* kind, const std::string& by, int pieces,
+                const BlastReach& reach) {
+    const Vec3 p = explosive.transform().position();
+    explosive.world().TraceEvent("explosion", {{"kind", kind},
+                                               {"name", explosive.object().name()},
+                                               {"by", by},
+                                               {"pieces", pieces},
+                                               {"grabables", reach.grabables},
+                                               {"player", reach.player},
+                                               {"x", p.x},
+                                               {"y", p.y},
+                                               {"z", p.z}});
 }

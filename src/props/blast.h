@@ -4,12 +4,14 @@
 // in reach is pushed, the camera shakes, and the blast effect appears. It calls no other
 // explosive: blasts chain only when something they fling hits another one hard enough.
 
+#include <string>
 #include <vector>
 
 #include "anim/base/vec.h"
 #include "platform/assets/template.h"
 
 class Collider;
+class Component;
 
 /// What a blast reached.
 struct BlastReach {
@@ -26,3 +28,8 @@ bool FindPlayer(Vec3 centre, float force, float radius, std::vector<Collider*>& 
 /// The whole blast: grabbables, player, the camera shake (intensity 2, 0.3 s) and a copy of
 /// `effect` at `centre` with no rotation (when set).
 BlastReach Blast(Vec3 centre, float force, float radius, const TemplateRef& effect, std::vector<Collider*>& found);
+
+/// The trace line of an explosive's blast ("explosion"): its kind, name and position, what set
+/// it off, how many pieces flew and what the blast reached.
+void TraceBlast(const Component& explosive, const char* kind, const std::string& by, int pieces,
+                const BlastReach& reach);

@@ -16,15 +16,7 @@ void ExplosiveBox::Explode(const std::string& by) {
     const Vec3 p = transform().position();
     const int pieces = ReleasePieces(childRBs, p, explosionForce, explosionRadius, false);
     const BlastReach reach = Blast(p, explosionForce, explosionRadius, particlesToSpawn, found_);
-    world().TraceEvent("explosion", {{"kind", "crate"},
-                                     {"name", object().name()},
-                                     {"by", by},
-                                     {"pieces", pieces},
-                                     {"grabables", reach.grabables},
-                                     {"player", reach.player},
-                                     {"x", p.x},
-                                     {"y", p.y},
-                                     {"z", p.z}});
+    TraceBlast(*this, "crate", by, pieces, reach);
     world().Destroy(&object());
 }
 

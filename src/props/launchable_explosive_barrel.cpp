@@ -21,15 +21,7 @@ void LaunchableExplosiveBarrel::OnCollisionEnter(const Collision& collision) {
 void LaunchableExplosiveBarrel::Explode(const std::string& by) {
     const Vec3 p = transform().position();
     const BlastReach reach = Blast(p, explosionForce, explosionRadius, particlesToSpawn, found_);
-    world().TraceEvent("explosion", {{"kind", "barrel"},
-                                     {"name", object().name()},
-                                     {"by", by},
-                                     {"pieces", 0},
-                                     {"grabables", reach.grabables},
-                                     {"player", reach.player},
-                                     {"x", p.x},
-                                     {"y", p.y},
-                                     {"z", p.z}});
+    TraceBlast(*this, "barrel", by, 0, reach);
     world().Destroy(&object());
 }
 

@@ -20,18 +20,6 @@
 namespace {
 using nlohmann::json;
 
-/// A velocity whose squared length, as the game computes it in floats, is exactly `sqr`.
-Vec3 VelocityWithSqr(float sqr) {
-    for (float y : {0.0f, 0.5f, 1.0f, 1.5f, 2.0f}) {
-        float up = std::sqrt(sqr - y * y), down = up;
-        for (int i = 0; i < 256; ++i, up = std::nextafter(up, 1e9f), down = std::nextafter(down, 0.0f))
-            for (float x : {up, down})
-                if (Vec3{x, y, 0}.SqrLength() == sqr) return {x, y, 0};
-    }
-    ADD_FAILURE() << "no float velocity squares to exactly " << sqr;
-    return {};
-}
-
 json Piece(const std::string& name, Vec3 at, float mass = 0.2f, bool chunk = false) {
     json comps = {{{"type", "BoxCollider"}, {"size", {0.3, 0.3, 0.3}}}, {{"type", "Rigidbody"}, {"mass", mass}}};
     if (chunk) comps.push_back({{"type", "Chunk"}});

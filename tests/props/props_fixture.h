@@ -5,6 +5,7 @@
 
 #include "flow_fixture.h"
 
+#include <cmath>
 #include <memory>
 
 #include "platform/assets/instantiate.h"
@@ -14,6 +15,19 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/rect_transform.h"
 #include "props/props_components.h"
+
+/// A velocity whose squared length, as the game computes it in floats, is exactly `sqr`: for
+/// thresholds on squared speeds, tested at the threshold itself.
+inline Vec3 VelocityWithSqr(float sqr) {
+    for (float y : {0.0f, 0.5f, 1.0f, 1.5f, 2.0f}) {
+        float up = std::sqrt(sqr - y * y), down = up;
+        for (int i = 0; i < 256; ++i, up = std::nextafter(up, 1e9f), down = std::nextafter(down, 0.0f))
+            for (float x : {up, down})
+                if (Vec3{x, y, 0}.SqrLength() == sqr) return {x, y, 0};
+    }
+    ADD_FAILURE() << "no float velocity squares to exactly " << sqr;
+    return {};
+}
 
 class PropsTest : public FlowTest {
 protected:
