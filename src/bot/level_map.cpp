@@ -1,0 +1,274 @@
+#include "bot/level_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace {
+
+// The top of a floor lies at height 0; a little either way is still floor (a corridor settling).
+constexpr float kFloorTolerance = 0.2f;
+// Something whose top stands this high over the floor stops a walker.
+constexpr float kObstacleHeight = 0.25f;
+// Obstacles grow by the walker's half width, so a cell centre this close to one is blocked.
+constexpr float kObstacleMargin = 0.35f;
+
+struct Rect {
+    float x0, z0, x1, z1;
+};
+
+constexpr int kDirections[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+
+}  // namespace
+
+void LevelMap::CellOf(Vec2 xz, int& i, int& j) const {
+    i = static_cast<int>(std::floor((xz.x - origin_.x) / kCell));
+    j = static_cast<int>(std::floor((xz.y - origin_.y) / kCell));
+}
+
+Vec2 LevelMap::Centre(int i, int j) const {
+    return {origin_.x + (static_cast<float>(i) + 0.5f) * kCell, origin_.y + (static_cast<float>(j) + 0.5f) * kCell};
+}
+
+void LevelMap::Build(World& world) {
+    const int ground = world.NameToLayer("Ground");
+    std::vector<BoxCollider*> boxes;
+    world.FindAll(boxes);
+    std::vector<Rect> floors, obstacles;
+    float minX = std::numeric_limits<float>::max(), minZ = minX, maxX = -minX, maxZ = -minX;
+    for (BoxCollider* c : boxes) {
+        if (c->isTrigger || !c->isActiveAndEnabled() || c->object().layer() != ground) continue;
+        if (Rigidbody* body = c->attachedRigidbody(); body && !body->isKinematic) continue;
+        const Bounds b = c->bounds();
+        const Vec3 lo = b.min(), hi = b.max();
+        if (std::abs(hi.y) <= kFloorTolerance) {
+            floors.push_back({lo.x, lo.z, hi.x, hi.z});
+            minX = std::min(minX, lo.x), minZ = std::min(minZ, lo.z);
+            maxX = std::max(maxX, hi.x), maxZ = std::max(maxZ, hi.z);
+        } else if (hi.y > kObstacleHeight && lo.y < 1.5f) {
+            obstacles.push_back(
+                {lo.x - kObstacleMargin, lo.z - kObstacleMargin, hi.x + kObstacleMargin, hi.z + kObstacleMargin});
+        }
+    }
+    cells_.clear();
+    if (floors.empty()) {
+        width_ = height_ = 0;
+        return;
+    }
+    // One void cell all round, so every floor cell has its neighbours inside the grid.
+    origin_ = {minX - kCell, minZ - kCell};
+    width_ = static_cast<int>(std::ceil((maxX - minX) / kCell)) + 2;
+    height_ = static_cast<int>(std::ceil((maxZ - minZ) / kCell)) + 2;
+    cells_.assign(static_cast<size_t>(width_ * height_), Cell::Void);
+    auto paint = [&](const Rect& r, Cell value) {
+        int i0, j0, i1, j1;
+        // Cells whose centre lies inside the rect.
+        CellOf({r.x0 + kCell * 0.5f, r.z0 + kCell * 0.5f}, i0, j0);
+        CellOf({r.x1 + kCell * 0.5f, r.z1 + kCell * 0.5f}, i1, j1);
+        for (int j = std::max(j0, 0); j < std::min(j1, height_); ++j)
+            for (int i = std::max(i0, 0); i < std::min(i1, width_); ++i) {
+                cells_[static_cast<size_t>(Index(i, j))] = value;
+            }
+    };
+    // Walls stop a walker on the floor and a thrown body over the void alike.
+    for (const Rect& r : floors) paint(r, Cell::Floor);
+    for (const Rect& r : obstacles) paint(r, Cell::Blocked);
+    ComputeClearance();
+}
+
+void LevelMap::ComputeClearance() {
+    const size_t n = cells_.size();
+    clearance_.assign(n, 255);
+    std::vector<int> queue;
+    queue.reserve(n);
+    for (size_t k = 0; k < n; ++k)
+        if (cells_[k] == Cell::Void) {
+            clearance_[k] = 0;
+            queue.push_back(static_cast<int>(k));
+        }
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int k = queue[head];
+        const int i = k % width_, j = k / width_;
+        for (const auto& d : kDirections) {
+            const int a = i + d[0], b = j + d[1];
+            if (!Inside(a, b)) continue;
+            const int m = Index(a, b);
+            if (clearance_[static_cast<size_t>(m)] != 255) continue;
+            clearance_[static_cast<size_t>(m)] =
+                static_cast<uint8_t>(std::min(254, clearance_[static_cast<size_t>(k)] + 1));
+            queue.push_back(m);
+        }
+    }
+}
+
+LevelMap::Cell LevelMap::At(Vec2 xz) const {
+    int i, j;
+    CellOf(xz, i, j);
+    return Inside(i, j) ? cells_[static_cast<size_t>(Index(i, j))] : Cell::Void;
+}
+
+bool LevelMap::Standable(Vec2 xz, int clearance) const {
+    int i, j;
+    CellOf(xz, i, j);
+    if (!Inside(i, j)) return false;
+    const size_t k = static_cast<size_t>(Index(i, j));
+    return cells_[k] == Cell::Floor && clearance_[k] >= clearance;
+}
+
+float LevelMap::StepCost(int index) const {
+    const size_t k = static_cast<size_t>(index);
+    if (cells_[k] != Cell::Floor) return -1;
+    // Keep off the brink: the cell next to the void only as a last resort, the next ones dearer.
+    switch (clearance_[k]) {
+        case 0:
+        case 1:
+            return 40;
+        case 2:
+            return 4;
+        case 3:
+            return 1.5f;
+        default:
+            return 1;
+    }
+}
+
+int LevelMap::NearestWalkable(int i, int j) const {
+    int best = -1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int r = 0; r <= 8 && best < 0; ++r)
+        for (int b = j - r; b <= j + r; ++b)
+            for (int a = i - r; a <= i + r; ++a) {
+                if (!Inside(a, b) || StepCost(Index(a, b)) < 0) continue;
+                const float d = static_cast<float>((a - i) * (a - i) + (b - j) * (b - j));
+                if (d < bestDistance) bestDistance = d, best = Index(a, b);
+            }
+    return best;
+}
+
+template <class Goal>
+int LevelMap::Search(Vec2 from, Goal goal) {
+    if (cells_.empty()) return -1;
+    int i, j;
+    CellOf(from, i, j);
+    const int start =
+        Inside(i, j) && cells_[static_cast<size_t>(Index(i, j))] == Cell::Floor ? Index(i, j) : NearestWalkable(i, j);
+    if (start < 0) return -1;
+    const size_t n = cells_.size();
+    cost_.assign(n, std::numeric_limits<float>::max());
+    from_.assign(n, -1);
+    heap_.clear();
+    auto later = [this](int a, int b) {
+        return cost_[static_cast<size_t>(a)] > cost_[static_cast<size_t>(b)] ||
+               (cost_[static_cast<size_t>(a)] == cost_[static_cast<size_t>(b)] && a > b);
+    };
+    cost_[static_cast<size_t>(start)] = 0;
+    heap_.push_back(start);
+    // A cell may sit in the heap more than once; its later entries find nothing cheaper.
+    while (!heap_.empty()) {
+        std::pop_heap(heap_.begin(), heap_.end(), later);
+        const int k = heap_.back();
+        heap_.pop_back();
+        if (goal(k)) return k;
+        const int a = k % width_, b = k / width_;
+        const float here = cost_[static_cast<size_t>(k)];
+        for (const auto& d : kDirections) {
+            const int x = a + d[0], y = b + d[1];
+            if (!Inside(x, y)) continue;
+            const int m = Index(x, y);
+            const float step = StepCost(m);
+            if (step < 0) continue;
+            // No corner cutting past a blocked or void cell.
+            if (d[0] != 0 && d[1] != 0 && (StepCost(Index(a + d[0], b)) < 0 || StepCost(Index(a, b + d[1])) < 0))
+                continue;
+            const float c = here + step * ((d[0] != 0 && d[1] != 0) ? 1.4142f : 1.0f);
+            if (c < cost_[static_cast<size_t>(m)]) {
+                cost_[static_cast<size_t>(m)] = c;
+                from_[static_cast<size_t>(m)] = k;
+                heap_.push_back(m);
+                std::push_heap(heap_.begin(), heap_.end(), later);
+            }
+        }
+    }
+    return -1;
+}
+
+void LevelMap::TracePath(int goal, std::vector<Vec2>& out) const {
+    out.clear();
+    for (int k = goal; k >= 0; k = from_[static_cast<size_t>(k)]) out.push_back(Centre(k % width_, k / width_));
+    std::reverse(out.begin(), out.end());
+}
+
+bool LevelMap::FindPath(Vec2 from, Vec2 to, std::vector<Vec2>& out) {
+    if (cells_.empty()) return false;
+    int i, j;
+    CellOf(to, i, j);
+    const int target = NearestWalkable(i, j);
+    if (target < 0) return false;
+    const int found = Search(from, [target](int k) { return k == target; });
+    if (found < 0) return false;
+    TracePath(found, out);
+    if (At(to) == Cell::Floor) out.back() = to;
+    return true;
+}
+
+bool LevelMap::NearestOpenEdge(Vec2 from, Edge& edge, float depth) {
+    const int run = static_cast<int>(std::ceil(depth / kCell));
+    // How far inside the brink the thrower stands.
+    constexpr int kStandBack = 2;
+    int outward = -1;
+    int standCell = -1;
+    auto isEdge = [&](int k) {
+        const size_t kk = static_cast<size_t>(k);
+        if (cells_[kk] != Cell::Floor || clearance_[kk] != 1) return false;
+        const int a = k % width_, b = k / width_;
+        // Straight out along an axis: every cell void for `run` cells.
+        for (int d = 0; d < 4; ++d) {
+            const int dx = kDirections[d][0], dy = kDirections[d][1];
+            bool open = true;
+            for (int s = 1; s <= run && open; ++s) {
+                const int x = a + dx * s, y = b + dy * s;
+                open = !Inside(x, y) || cells_[static_cast<size_t>(Index(x, y))] == Cell::Void;
+            }
+            if (!open) continue;
+            // Room to stand behind the brink, facing out.
+            const int sx = a - dx * kStandBack, sy = b - dy * kStandBack;
+            if (!Inside(sx, sy)) continue;
+            const int s = Index(sx, sy);
+            if (cells_[static_cast<size_t>(s)] != Cell::Floor || clearance_[static_cast<size_t>(s)] < 2) continue;
+            outward = d;
+            standCell = s;
+            return true;
+        }
+        return false;
+    };
+    const int found = Search(from, isEdge);
+    if (found < 0) return false;
+    edge.brink = Centre(found % width_, found / width_);
+    edge.stand = Centre(standCell % width_, standCell / width_);
+    edge.out = {static_cast<float>(kDirections[outward][0]), static_cast<float>(kDirections[outward][1])};
+    return true;
+}
+
+bool LevelMap::ClearLine(Vec2 a, Vec2 b, int clearance) const {
+    const float length = Vec2::Distance(a, b);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / (kCell * 0.5f))));
+    for (int s = 1; s <= steps; ++s) {
+        const float t = static_cast<float>(s) / static_cast<float>(steps);
+        if (!Standable(a + (b - a) * t, clearance)) return false;
+    }
+    return true;
+}
+
+Vec2 LevelMap::LookAhead(Vec2 from, const std::vector<Vec2>& path, float reach) const {
+    Vec2 best = path.empty() ? from : path.front();
+    for (const Vec2& p : path) {
+        if (Vec2::Distance(from, p) > reach) break;
+        if (!ClearLine(from, p, 2)) break;
+        best = p;
+    }
+    return best;
+}
