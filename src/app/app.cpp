@@ -3,6 +3,7 @@
 #include "app/frame_driver.h"
 #include "app/game_run.h"
 #include "app/simulated_ad_service.h"
+#include "bot/autoplay.h"
 
 #include <algorithm>
 #include <csignal>
@@ -172,6 +173,7 @@ public:
         const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
         store_ = SettingsStore::Open(dataDir);
         const std::string kind = o.ads.empty() ? (headless ? "instant" : "simulated") : o.ads;
+        kind_ = kind;
         if (kind == "simulated") {
             ads_ = std::make_unique<SimulatedAdService>();
             ads_->SetAnalyticsLog(AnalyticsLog::InDataDir(dataDir));
@@ -181,6 +183,7 @@ public:
         if (!ads_) {
             Log::Warningf("the \"{}\" advert service is not available here; using \"instant\"", kind);
             ads_ = MakeAdService("instant", dataDir);
+            kind_ = "instant";
         }
     }
     RunServices(const RunServices&) = delete;
@@ -202,14 +205,29 @@ public:
         AdService& ads_;
     };
     AdService& ads() { return *ads_; }
+    /// Whether a rewarded advert can be watched: every kind of service but the ad-free one.
+    bool rewardsWatched() const { return kind_ != "none"; }
     /// Adds the services to the run's world.
     void Serve(GameRun& run) { run.UseServices(store_.get(), ads_.get(), &haptics_); }
 
 private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AdService> ads_;
+    std::string kind_;
     NullHaptics haptics_;
 };
+
+/// The most resident memory the process has had, megabytes (0 where the system does not say).
+double PeakResidentMegabytes() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb / 1024.0;
+}
 
 /// Opens the window (off screen and hidden headless, --size big) and the renderer. False, said
 /// why, when nothing can be drawn.
@@ -317,16 +335,23 @@ int App::Run() {
     services.Serve(run);
     run.world().AddSystem(&overlay);
     RunServices::CallTrace tracing(services.ads(), run.world());
-    if (replayer.loaded()) run.input().SetSource(&replayer);
+    // The bot stands in front of the window's real input, which takes over when touched.
+    std::unique_ptr<Autoplay> bot;
+    if (o.autoplay)
+        bot = std::make_unique<Autoplay>(run.world(), AutoplayConfig{.takeRevives = services.rewardsWatched()},
+                                         headless ? nullptr : &window.input());
+    if (bot) run.input().SetSource(bot.get());
+    else if (replayer.loaded()) run.input().SetSource(&replayer);
     else if (!headless) run.input().SetSource(&window.input());
     // Headless, nothing draws the UI each frame (a screenshot builds its own list).
     if (headless) run.ui().SetDrawing(false);
     LoadingHook startingLevel([&o](int) { return *o.scene; });
     if (!StartGame(o, run, startingLevel)) return 1;
-    return PlayFrames(run, headless ? nullptr : &window, renderer, replayer);
+    return PlayFrames(run, headless ? nullptr : &window, renderer, replayer, bot.get());
 }
 
-int App::PlayFrames(GameRun& run, Window* window, SceneRenderer& renderer, const PointerReplayer& replayer) {
+int App::PlayFrames(GameRun& run, Window* window, SceneRenderer& renderer, const PointerReplayer& replayer,
+                    Autoplay* bot) {
     const Options& o = options_;
     World& world = run.world();
     std::signal(SIGINT, OnSignal);
@@ -334,9 +359,18 @@ int App::PlayFrames(GameRun& run, Window* window, SceneRenderer& renderer, const
     int status = 0;
     int64_t frames = 0;
     bool shotTaken = false;
-    // The run ends after --frames frames; without them, after its screenshot, or with the
-    // recording it replays; otherwise when it is stopped (window closed, a signal).
+    // The run ends once the bot has completed --levels levels, after --frames frames; without
+    // them, after its screenshot, or with the recording it replays; otherwise when it is stopped
+    // (window closed, a signal).
+    size_t summarised = 0;
+    auto summarise = [&summarised](const LevelRecord& r) {
+        std::printf("%s peak_rss_mb %.1f\n", r.Line().c_str(), PeakResidentMegabytes());
+        std::fflush(stdout);
+        ++summarised;
+    };
+    if (bot && o.levels) bot->tally().onCompleted = summarise;
     auto finished = [&] {
+        if (bot && o.levels && bot->tally().completed() >= *o.levels) return true;
         if (o.frames) return frames >= *o.frames;
         if (!o.screenshot.empty()) return shotTaken;
         return replayer.loaded() && replayer.finished();
@@ -356,6 +390,12 @@ int App::PlayFrames(GameRun& run, Window* window, SceneRenderer& renderer, const
         return !g_stop && !finished();
     };
     driver.Run(world);
+    if (bot && o.levels && bot->tally().completed() < *o.levels) {
+        // The level the run ended on, short of its goal.
+        bot->tally().Close();
+        const std::vector<LevelRecord>& played = bot->tally().levels();
+        for (size_t i = summarised; i < played.size(); ++i) summarise(played[i]);
+    }
 
     if (!window)
         std::printf("boardbrawl: frames %lld game_time %.3f scene %d\n", static_cast<long long>(frames),

@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 
+class Autoplay;
 class GameRun;
 class PointerReplayer;
 class SceneRenderer;
@@ -23,7 +24,8 @@ private:
     std::optional<int> RunWithoutGame();
     int CheckAssetsAndExit();
     /// Drives the started run to its end (FrameDriver), with its screenshot; the exit status.
-    int PlayFrames(GameRun& run, Window* window, SceneRenderer& renderer, const PointerReplayer& replayer);
+    int PlayFrames(GameRun& run, Window* window, SceneRenderer& renderer, const PointerReplayer& replayer,
+                   Autoplay* bot);
     bool TakeScreenshot(GameRun& run, const Window* window, SceneRenderer& renderer);
 
     Options options_;

@@ -42,6 +42,10 @@ std::string Usage() {
            "  --fps                 show the frame-rate counter (F3 shows and hides it)\n"
            "  --record FILE         record the pointer of every frame\n"
            "  --replay FILE         play a recorded pointer back instead of live input\n"
+           "  --autoplay            the bot plays, through the pointer as a finger would; with a\n"
+           "                        window a real touch or click takes over until it rests\n"
+           "  --levels N            with --autoplay, stop once N levels have been completed, and\n"
+           "                        print a summary line for every level played\n"
            "  --check-assets        check every file under the asset folder and exit\n"
            "  --list-types          print every component and record type with its fields and exit\n"
            "  --help                print this and exit\n"
@@ -67,6 +71,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--fps") {
             o.fps = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--size") {
             std::string size;
             const size_t x = value(size) ? size.find('x') : std::string::npos;
@@ -87,6 +93,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--levels") {
+            int64_t n = 0;
+            if (!value(v) || !ToInt(v, n) || n < 1 || n > 1000000)
+                return fail("--levels needs a number of levels, 1 or more");
+            o.levels = static_cast<int>(n);
         } else if (a == "--frames" || a == "--seed" || a == "--scene" || a == "--at-frame") {
             int64_t n = 0;
             if (!value(v) || !ToInt(v, n) || n < 0) return fail(a + " needs a whole number of 0 or more");
@@ -124,6 +135,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (!o.record.empty() && !o.replay.empty()) return fail("--record and --replay cannot be used together");
+    if (o.autoplay && !o.replay.empty())
+        return fail("--autoplay and --replay cannot be used together: both drive the pointer");
+    if (o.levels && !o.autoplay) return fail("--levels needs --autoplay");
     if (atFrameGiven && o.screenshot.empty()) return fail("--at-frame needs --screenshot FILE");
     if (!o.screenshot.empty() && o.frames && o.atFrame > *o.frames)
         return fail("--at-frame " + std::to_string(o.atFrame) + " comes after the last frame (--frames " +

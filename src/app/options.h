@@ -24,6 +24,8 @@ struct Options {
     std::string replay;         ///< play a recording back instead of live input
     int width = 0, height = 0;  ///< screen size of headless runs, window size otherwise; 0: the default
     bool fps = false;           ///< show the frame-rate counter from the start
+    bool autoplay = false;      ///< the bot plays through the pointer
+    std::optional<int> levels;  ///< with autoplay: stop once this many levels are completed
     bool checkAssets = false;
     bool listTypes = false;  ///< print every designer type with its fields and exit
     bool help = false;
