@@ -297,7 +297,7 @@ Autoplay::Intent Autoplay::Carry(Player& player, Vec2 at) {
         Intent walk = WalkTo(edge_.stand, at, 0);
         if (walk.kind != Intent::Kind::Stick) walk = Stick(edge_.stand - at, kFull);
         if (distance < 1.5f) walk.deflection = kCareful;
-        return walk;
+        return Unstick(walk, at);
     }
     // At the brink: turn outwards, then lift the finger to throw.
     const Vec3 forward = player.controller ? player.controller->transform().forward() : player.transform().forward();
@@ -332,9 +332,11 @@ Autoplay::Intent Autoplay::WalkTo(Vec2 target, Vec2 at, float arrive) {
         if (Vec2::Distance(path_[i], at) < Vec2::Distance(path_[nearest], at)) nearest = i;
     path_.erase(path_.begin(), path_.begin() + static_cast<std::ptrdiff_t>(nearest));
     Vec2 aim = map_.LookAhead(at, path_, 4.0f);
-    if (Vec2::Distance(aim, at) < 0.1f) aim = path_.back();
+    // Standing on the point nearest to it: on to the next one.
+    if (Vec2::Distance(aim, at) < 0.3f && path_.size() > 1) aim = path_[1];
     if (Vec2::Distance(aim, at) < 0.1f) return Lift();
-    return Stick(aim - at, kFull);
+    // Close to the brink the walk is careful: a turn at full speed swings wide.
+    return Stick(aim - at, map_.Standable(at, 2) ? kFull : kCareful);
 }
 
 Enemy* Autoplay::NearestEnemy(Board* board, Vec2 at, bool awake) const {

@@ -14,8 +14,11 @@ namespace {
 constexpr float kFloorTolerance = 0.2f;
 // Something whose top stands this high over the floor stops a walker.
 constexpr float kObstacleHeight = 0.25f;
-// Obstacles grow by the walker's half width, so a cell centre this close to one is blocked.
+// Obstacles grow by the walker's half width, so a cell centre this close to one is blocked; a
+// tall one (a pillar, the back wall) by more, as a body carried over the head would hit it.
 constexpr float kObstacleMargin = 0.35f;
+constexpr float kTallObstacleMargin = 0.8f;
+constexpr float kTallObstacle = 1.6f;
 
 struct Rect {
     float x0, z0, x1, z1;
@@ -50,8 +53,8 @@ void LevelMap::Build(World& world) {
             minX = std::min(minX, lo.x), minZ = std::min(minZ, lo.z);
             maxX = std::max(maxX, hi.x), maxZ = std::max(maxZ, hi.z);
         } else if (hi.y > kObstacleHeight && lo.y < 1.5f) {
-            obstacles.push_back(
-                {lo.x - kObstacleMargin, lo.z - kObstacleMargin, hi.x + kObstacleMargin, hi.z + kObstacleMargin});
+            const float m = hi.y > kTallObstacle ? kTallObstacleMargin : kObstacleMargin;
+            obstacles.push_back({lo.x - m, lo.z - m, hi.x + m, hi.z + m});
         }
     }
     cells_.clear();
@@ -267,7 +270,8 @@ Vec2 LevelMap::LookAhead(Vec2 from, const std::vector<Vec2>& path, float reach) 
     Vec2 best = path.empty() ? from : path.front();
     for (const Vec2& p : path) {
         if (Vec2::Distance(from, p) > reach) break;
-        if (!ClearLine(from, p, 2)) break;
+        // The path keeps off the brink; the straight line to a point of it need only stay on the floor.
+        if (!ClearLine(from, p, 1)) break;
         best = p;
     }
     return best;
