@@ -203,10 +203,10 @@ TEST_F(ProgramTest, TheHeadlessDemoOfRunPlaysFromTheCheckedInFilesAlone) {
                    " ./run --data-dir " + (dir / "data").string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("headless demo"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("frames 1800"), std::string::npos) << "the whole recording played: " << r.output;
+    EXPECT_NE(r.output.find("level 3 won"), std::string::npos) << "the bot played three levels: " << r.output;
     std::string trace = ReadFile(clone / "build" / "demo-trace.jsonl");
     EXPECT_NE(trace.find("\"level_registered\""), std::string::npos) << "the first level started";
-    EXPECT_NE(trace.find("\"game_started\""), std::string::npos) << "the recorded tap started the game";
+    EXPECT_NE(trace.find("\"game_ended\""), std::string::npos) << "a level was won";
 }
 
 // A copy of the game's assets with one file cut short or removed, for the asset check.
