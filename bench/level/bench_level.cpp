@@ -11,6 +11,8 @@
 // and a second line with what was measured; then the fighting cases (fight.h):
 //   level 3 fight mean_ms <mean> p99_ms <99th percentile> allocs_per_frame <heap allocations>
 //   level crowd 30 mean_ms <mean> p99_ms <99th percentile>
+// and the play cases (play.h), levels 1, 5 and 10 played by the autoplay bot:
+//   level N play mean_ms <mean> p99_ms <99th percentile> allocs_per_frame <heap allocations>
 // each followed by what was measured.
 //
 // After the walk, on the same run, the frame of a big break: three coin boxes and an explosive
@@ -20,8 +22,8 @@
 //   level break mean_ms <mean> p99_ms <worst but one>
 // and a line with pieces and memory.
 //
-// Usage: bench_level [frames] [--fight|--crowd]   (default 3000 measured frames after 120 warm-up
-// frames; --fight or --crowd runs only that case)
+// Usage: bench_level [frames] [--fight|--crowd|--play]   (default 3000 measured frames after 120
+// warm-up frames; --fight, --crowd or --play runs only that case)
 
 #include <algorithm>
 #include <atomic>
@@ -52,6 +54,7 @@
 
 #include "alloc_counter.h"
 #include "level/fight.h"
+#include "level/play.h"
 
 namespace {
 
@@ -185,6 +188,21 @@ int BigBreak(GameRun& game, NewJoystickController* root) {
     return 0;
 }
 
+/// The play cases: levels 1, 5 and 10 played by the bot.
+int Playing() {
+    for (int number : {1, 5, 10}) {
+        bench::FrameFigures f;
+        std::string error;
+        if (!bench::TimePlay(number, bench::Allocations, f, error)) {
+            std::fprintf(stderr, "bench_level: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("level %d play mean_ms %.4f p99_ms %.4f allocs_per_frame %.2f\n%s\n", number, f.meanMs, f.p99Ms,
+                    f.allocsPerFrame, f.note.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +213,7 @@ int main(int argc, char** argv) {
 
     const std::string only = argc > 2 ? argv[2] : "";
     if (only == "--fight" || only == "--crowd") return Fighting(frames, only);
+    if (only == "--play") return Playing();
     // Record the walk once.
     {
         GameRunConfig config;
@@ -254,5 +273,6 @@ int main(int argc, char** argv) {
         run.game->world().objectCount(), frames, kDt, end.x, end.y, end.z, static_cast<double>(allocs) / frames);
     std::filesystem::remove(path);
     if (int status = BigBreak(*run.game, root)) return status;
-    return Fighting(frames, "");
+    if (int status = Fighting(frames, "")) return status;
+    return Playing();
 }

@@ -144,9 +144,9 @@ bool Autoplay::TapButton(const char* method, Intent& out) {
     if (now - lastButtonTap_ < kButtonPause) return false;
     UiSystem* ui = world_.Get<UiSystem>();
     if (!ui) return false;
-    std::vector<Button*> buttons;
-    world_.FindAll(buttons);
-    for (Button* b : buttons) {
+    buttons_.clear();
+    world_.FindAll(buttons_);
+    for (Button* b : buttons_) {
         if (!b->isActiveAndEnabled() || !b->interactable || !Calls(*b, method)) continue;
         const Vec2 at = ButtonCentre(*b);
         // On screen and not covered: a tap there reaches this button.
@@ -357,15 +357,15 @@ Enemy* Autoplay::NearestEnemy(Board* board, Vec2 at, bool awake) const {
 
 Activator* Autoplay::ActivatorOf(Board* board) {
     if (!board) return nullptr;
-    std::vector<Activator*> found;
-    board->object().GetComponentsInChildren(found);
-    return found.empty() ? nullptr : found.front();
+    activators_.clear();
+    board->object().GetComponentsInChildren(activators_);
+    return activators_.empty() ? nullptr : activators_.front();
 }
 
 Vec2 Autoplay::CentreOf(SceneObject& o) {
-    std::vector<Collider*> colliders;
-    o.GetComponentsInChildren(colliders);
-    for (Collider* c : colliders)
+    colliders_.clear();
+    o.GetComponentsInChildren(colliders_);
+    for (Collider* c : colliders_)
         if (c->isActiveAndEnabled()) return Flat(c->bounds().center);
     return Flat(o.transform.position());
 }

@@ -33,6 +33,8 @@
 #include "platform/input/input_system.h"
 
 class Activator;
+class Button;
+class Collider;
 class Board;
 class Enemy;
 class FinishZone;
@@ -95,9 +97,9 @@ private:
     void FollowLevel(Level* level);
     /// The enemy of `board` nearest to `at` (only those told to walk when `awake`), or null.
     Enemy* NearestEnemy(Board* board, Vec2 at, bool awake) const;
-    static Activator* ActivatorOf(Board* board);
+    Activator* ActivatorOf(Board* board);
     /// The middle of an object's first collider seen from above (its position without one).
-    static Vec2 CentreOf(SceneObject& o);
+    Vec2 CentreOf(SceneObject& o);
 
     World& world_;
     AutoplayConfig config_;
@@ -137,4 +139,8 @@ private:
     double unstickUntil_ = -1;
     Vec2 unstickDirection_{};
     uint64_t unsticks_ = 0;
+    // Scratch lists of the look at the world, reused from frame to frame.
+    std::vector<Activator*> activators_;
+    std::vector<Collider*> colliders_;
+    std::vector<Button*> buttons_;
 };

@@ -20,10 +20,6 @@ constexpr float kObstacleMargin = 0.35f;
 constexpr float kTallObstacleMargin = 0.8f;
 constexpr float kTallObstacle = 1.6f;
 
-struct Rect {
-    float x0, z0, x1, z1;
-};
-
 constexpr int kDirections[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
 }  // namespace
@@ -39,9 +35,11 @@ Vec2 LevelMap::Centre(int i, int j) const {
 
 void LevelMap::Build(World& world) {
     const int ground = world.NameToLayer("Ground");
-    std::vector<BoxCollider*> boxes;
+    std::vector<BoxCollider*>& boxes = boxes_;
+    std::vector<Rect>& floors = floors_;
+    std::vector<Rect>& obstacles = obstacles_;
+    boxes.clear(), floors.clear(), obstacles.clear();
     world.FindAll(boxes);
-    std::vector<Rect> floors, obstacles;
     float minX = std::numeric_limits<float>::max(), minZ = minX, maxX = -minX, maxZ = -minX;
     for (BoxCollider* c : boxes) {
         if (c->isTrigger || !c->isActiveAndEnabled() || c->object().layer() != ground) continue;
@@ -86,8 +84,8 @@ void LevelMap::Build(World& world) {
 void LevelMap::ComputeClearance() {
     const size_t n = cells_.size();
     clearance_.assign(n, 255);
-    std::vector<int> queue;
-    queue.reserve(n);
+    std::vector<int>& queue = heap_;
+    queue.clear();
     for (size_t k = 0; k < n; ++k)
         if (cells_[k] == Cell::Void) {
             clearance_[k] = 0;

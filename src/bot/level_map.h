@@ -14,6 +14,7 @@
 
 #include "anim/base/vec.h"
 
+class BoxCollider;
 class World;
 
 class LevelMap {
@@ -52,6 +53,9 @@ public:
     bool ClearLine(Vec2 a, Vec2 b, int clearance = 1) const;
 
 private:
+    struct Rect {
+        float x0, z0, x1, z1;
+    };
     int Index(int i, int j) const { return j * width_ + i; }
     bool Inside(int i, int j) const { return i >= 0 && j >= 0 && i < width_ && j < height_; }
     void CellOf(Vec2 xz, int& i, int& j) const;
@@ -74,4 +78,6 @@ private:
     std::vector<float> cost_;
     std::vector<int> from_;
     std::vector<int> heap_;
+    std::vector<BoxCollider*> boxes_;
+    std::vector<Rect> floors_, obstacles_;
 };
