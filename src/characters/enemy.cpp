@@ -296,6 +296,9 @@ Routine Enemy::ExplosionCoolDown() {
 Routine Enemy::GetUp() {
     framesTooSlow = 0;
     state = State::GettingUp;
+    // The body went limp under physics; standing, it is carried by its walking root again. Left
+    // simulated, a body that was blasted while down drifts off on its own, out of the level.
+    if (Rigidbody* body = rb.get()) body->isKinematic = true;
     StandBodyUp();
     if (EnemyController* c = controller.get()) c->ResetPosition();
     object().SetLayer(kGrabableLayer);

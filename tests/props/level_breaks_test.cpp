@@ -96,9 +96,15 @@ TEST_F(LevelBreaksTest, AnEnemyFlungIntoACoinBoxBreaksItAndItsCoinsLandInThePurs
     EXPECT_GE(coins, 2);
     EXPECT_LE(coins, 4);
     play->Frames(200);  // the coins cash in and fly to the counter
-    // The enemy may tumble on into the box beside it: every box's coins land.
-    int spilled = 0;
-    for (const json& b : TraceOf("box_broken")) spilled += b.value("coins", 0);
+    // The enemy may tumble on into the box beside it, or walk into another once it is up again:
+    // every box's coins land, the last ones up to 3 s after their box broke.
+    auto spilledSoFar = [&] {
+        int n = 0;
+        for (const json& b : TraceOf("box_broken")) n += b.value("coins", 0);
+        return n;
+    };
+    for (int f = 0; f < 200 && TraceOf("coin_paid").size() < static_cast<size_t>(spilledSoFar()); ++f) play->Frame();
+    const int spilled = spilledSoFar();
     EXPECT_EQ(TraceOf("coin_paid").size(), static_cast<size_t>(spilled));
     World::Scope scope(play->world());
     EXPECT_EQ(GameManager::Instance->GetCoins(), purse + spilled);
