@@ -335,6 +335,11 @@ Autoplay::Intent Autoplay::WalkTo(Vec2 target, Vec2 at, float arrive) {
     // Standing on the point nearest to it: on to the next one.
     if (Vec2::Distance(aim, at) < 0.3f && path_.size() > 1) aim = path_[1];
     if (Vec2::Distance(aim, at) < 0.1f) return Lift();
+    // A gap on the way is crossed at a run, aiming at the floor beyond it.
+    if (map_.GapAhead(at, path_, 2.5f)) {
+        for (size_t i = 1; i < path_.size() && Vec2::Distance(at, path_[i]) < 3.5f; ++i) aim = path_[i];
+        return Stick(aim - at, kFull);
+    }
     // Close to the brink the walk is careful: a turn at full speed swings wide.
     return Stick(aim - at, map_.Standable(at, 2) ? kFull : kCareful);
 }

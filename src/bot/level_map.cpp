@@ -78,7 +78,38 @@ void LevelMap::Build(World& world) {
     // Walls stop a walker on the floor and a thrown body over the void alike.
     for (const Rect& r : floors) paint(r, Cell::Floor);
     for (const Rect& r : obstacles) paint(r, Cell::Blocked);
+    MarkGaps();
     ComputeClearance();
+}
+
+void LevelMap::MarkGaps() {
+    // A run of at most two void cells with floor on both sides, along x or along z.
+    constexpr int kStride = 2;
+    auto floor = [&](int i, int j) { return Inside(i, j) && cells_[static_cast<size_t>(Index(i, j))] == Cell::Floor; };
+    std::vector<int> gaps;
+    for (int j = 0; j < height_; ++j)
+        for (int i = 0; i < width_; ++i) {
+            if (cells_[static_cast<size_t>(Index(i, j))] != Cell::Void) continue;
+            for (const auto& d : {std::pair{1, 0}, std::pair{0, 1}}) {
+                int back = 0, ahead = 0;
+                while (back < kStride && !floor(i - d.first * (back + 1), j - d.second * (back + 1)) &&
+                       Inside(i - d.first * (back + 1), j - d.second * (back + 1)) &&
+                       cells_[static_cast<size_t>(Index(i - d.first * (back + 1), j - d.second * (back + 1)))] ==
+                           Cell::Void)
+                    ++back;
+                while (ahead < kStride && !floor(i + d.first * (ahead + 1), j + d.second * (ahead + 1)) &&
+                       Inside(i + d.first * (ahead + 1), j + d.second * (ahead + 1)) &&
+                       cells_[static_cast<size_t>(Index(i + d.first * (ahead + 1), j + d.second * (ahead + 1)))] ==
+                           Cell::Void)
+                    ++ahead;
+                if (back + ahead + 1 <= kStride && floor(i - d.first * (back + 1), j - d.second * (back + 1)) &&
+                    floor(i + d.first * (ahead + 1), j + d.second * (ahead + 1))) {
+                    gaps.push_back(Index(i, j));
+                    break;
+                }
+            }
+        }
+    for (int k : gaps) cells_[static_cast<size_t>(k)] = Cell::Gap;
 }
 
 void LevelMap::ComputeClearance() {
@@ -87,7 +118,7 @@ void LevelMap::ComputeClearance() {
     std::vector<int>& queue = heap_;
     queue.clear();
     for (size_t k = 0; k < n; ++k)
-        if (cells_[k] == Cell::Void) {
+        if (cells_[k] == Cell::Void || cells_[k] == Cell::Gap) {
             clearance_[k] = 0;
             queue.push_back(static_cast<int>(k));
         }
@@ -122,6 +153,8 @@ bool LevelMap::Standable(Vec2 xz, int clearance) const {
 
 float LevelMap::StepCost(int index) const {
     const size_t k = static_cast<size_t>(index);
+    // A gap is crossed at a run, only where there is no way round.
+    if (cells_[k] == Cell::Gap) return 30;
     if (cells_[k] != Cell::Floor) return -1;
     // Keep off the brink: the cell next to the void only as a last resort, the next ones dearer.
     switch (clearance_[k]) {
@@ -252,6 +285,14 @@ bool LevelMap::NearestOpenEdge(Vec2 from, Edge& edge, float depth) {
     edge.stand = Centre(standCell % width_, standCell / width_);
     edge.out = {static_cast<float>(kDirections[outward][0]), static_cast<float>(kDirections[outward][1])};
     return true;
+}
+
+bool LevelMap::GapAhead(Vec2 from, const std::vector<Vec2>& path, float reach) const {
+    for (const Vec2& p : path) {
+        if (Vec2::Distance(from, p) > reach) break;
+        if (At(p) == Cell::Gap) return true;
+    }
+    return false;
 }
 
 bool LevelMap::ClearLine(Vec2 a, Vec2 b, int clearance) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The level as the bot sees it from above: a grid of half-metre cells over the level's ground,
 // each floor (the top of the ground is at height 0 there), blocked (a wall, a pillar, a crate
-// stands on it) or void (nothing under it: a fall). It is drawn from the solid colliders on the
+// stands on it), void (nothing under it: a fall) or a gap (a void of a stride or less between
+// two floors, that a running character crosses). It is drawn from the solid colliders on the
 // "Ground" layer, so a corridor counts as floor once it has settled at height 0, and it is
 // drawn again whenever the bot asks (the corridors move).
 //
@@ -21,7 +22,8 @@ class LevelMap {
 public:
     /// Cell size, metres.
     static constexpr float kCell = 0.5f;
-    enum class Cell : uint8_t { Void, Floor, Blocked };
+    /// Gap: a void no wider than a stride between two floors, crossed at a run.
+    enum class Cell : uint8_t { Void, Floor, Blocked, Gap };
 
     /// Where to stand to throw into the void, and which way is out (unit, world x and z).
     struct Edge {
@@ -49,6 +51,8 @@ public:
     /// The farthest point of `path` that can be walked to straight from `from`, at most
     /// `reach` metres away.
     Vec2 LookAhead(Vec2 from, const std::vector<Vec2>& path, float reach) const;
+    /// Whether `path` crosses a gap within `reach` metres of `from`.
+    bool GapAhead(Vec2 from, const std::vector<Vec2>& path, float reach) const;
     /// Whether the straight line between two points crosses only floor clear of the brink.
     bool ClearLine(Vec2 a, Vec2 b, int clearance = 1) const;
 
@@ -61,6 +65,7 @@ private:
     void CellOf(Vec2 xz, int& i, int& j) const;
     Vec2 Centre(int i, int j) const;
     void ComputeClearance();
+    void MarkGaps();
     /// Walking cost of entering a cell; < 0 where one cannot walk.
     float StepCost(int index) const;
     /// Dijkstra from the cell of `from` until `goal` accepts a cell; its index or -1.
