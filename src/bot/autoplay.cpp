@@ -314,7 +314,13 @@ Autoplay::Intent Autoplay::Chase(Enemy& enemy, Vec2 at) {
         const bool brink = !map_.Standable(target, 3);
         return Stick(target - at, brink && distance < 2.5f ? kCareful * 2 : kFull);
     }
-    return WalkTo(target, at, 0);
+    Intent walk = WalkTo(target, at, 0);
+    if (walk.kind == Intent::Kind::Stick || distance < 0.1f) return walk;
+    // No way there on the map (it stands on a ledge, against a wall): straight at it, carefully,
+    // as long as the next metre is floor.
+    const Vec2 towards = (target - at).Normalized();
+    if (map_.Standable(at + towards, 1)) return Stick(towards, kCareful * 2);
+    return walk;
 }
 
 Autoplay::Intent Autoplay::WalkTo(Vec2 target, Vec2 at, float arrive) {
