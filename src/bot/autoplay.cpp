@@ -124,9 +124,17 @@ void Autoplay::Act(const Intent& intent, InputState& state) {
                 return;
             }
             InputManager* input = InputManager::Instance.get();
+            // The joystick's centre is where the finger was when the game first read it, which is
+            // later than the press when the character could not move then: the finger stays put
+            // until the centre is set, and then moves about the centre the game has.
+            const Vec2 centre = input ? input->joystickPosition() : stickCentre_;
+            if (input && centre.SqrLength() < 1e-10f) {
+                state.Apply(InputEvent::Move(finger_ = stickCentre_));
+                return;
+            }
             const float reach = input && input->maxMagnitude > 0 ? input->maxMagnitude : w * 0.25f;
             const Vec2 d = intent.direction.SqrLength() > 1e-8f ? intent.direction.Normalized() : Vec2{};
-            const Vec2 to = stickCentre_ + d * (reach * intent.deflection);
+            const Vec2 to = centre + d * (reach * intent.deflection);
             finger_ = {std::round(to.x), std::round(to.y)};
             state.Apply(InputEvent::Move(finger_));
             return;
