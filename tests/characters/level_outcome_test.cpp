@@ -269,7 +269,7 @@ TEST_F(LevelOutcomeTest, BothBoardsClearedTheFinishWinsAndTheNextControlStoresAn
         World::Scope scope(play->world());
         for (Enemy* e : Enemies(1)) e->ToggleWalk(false);
     }
-    Spread(1, {{3.5f, 0, 6}, {6.5f, 0, 0.5f}, {9.5f, 0, 3}});
+    Spread(1, {{3, 0, 5}, {6, 0, 1}, {9, 0, 5}});
     ASSERT_TRUE(ClearBoard(1, 3600));
     EXPECT_EQ(Count("all_boards_completed"), 1);
 
