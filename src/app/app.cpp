@@ -20,6 +20,7 @@
 #include "control/control_components.h"
 #include "flow/build_indices.h"
 #include "flow/flow_components.h"
+#include "flow/level.h"
 #include "flow/loading.h"
 #include "props/props_components.h"
 #include "ui/developer_overlay.h"
@@ -346,6 +347,9 @@ int App::Run() {
     // Headless, nothing draws the UI each frame (a screenshot builds its own list).
     if (headless) run.ui().SetDrawing(false);
     LoadingHook startingLevel([&o](int) { return *o.scene; });
+    StartingBonuses bonuses;
+    bonuses.bonuses = o.bonuses;
+    if (!bonuses.bonuses.empty()) run.world().AddSystem(&bonuses);
     if (!StartGame(o, run, startingLevel)) return 1;
     return PlayFrames(run, headless ? nullptr : &window, renderer, replayer, bot.get());
 }

@@ -40,6 +40,8 @@ std::string Usage() {
            "                        --frames says how long it goes on\n"
            "  --size WxH            screen size in pixels (headless, and the window's size)\n"
            "  --fps                 show the frame-rate counter (F3 shows and hides it)\n"
+           "  --bonus NAME          grant a bonus at the start of every level (repeatable): CoinMultiplier,\n"
+           "                        Giant, Invincibility, Explosions or Psychic\n"
            "  --record FILE         record the pointer of every frame\n"
            "  --replay FILE         play a recorded pointer back instead of live input\n"
            "  --autoplay            the bot plays, through the pointer as a finger would; with a\n"
@@ -117,6 +119,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             float f = 0;
             if (!value(v) || !ToFloat(v, f) || f <= 0 || f > 1) return fail("--dt needs seconds between 0 and 1");
             o.dt = f;
+        } else if (a == "--bonus") {
+            bool known = false;
+            if (value(v))
+                for (auto& [bonus, name] : EnumNames<LevelBonus>::kValues)
+                    if (v == name) {
+                        o.bonuses.push_back(bonus);
+                        known = true;
+                    }
+            if (!known) return fail("--bonus needs CoinMultiplier, Giant, Invincibility, Explosions or Psychic");
         } else if (a == "--ads") {
             if (!value(v) || (v != "instant" && v != "simulated" && v != "none"))
                 return fail("--ads needs instant, simulated or none");

@@ -47,19 +47,6 @@ void Character::ChangeState(State s) {
     OnStateChanged(from, s);
 }
 
-void Character::PlaceKinematic(Rigidbody& body, Vec3 p, Quat q) {
-    // Set on the object too, so that what runs later in this frame reads the new placement;
-    // the physics sweeps the kinematic body there at its next step.
-    body.transform().SetPositionAndRotation(p, q);
-    body.MovePosition(p);
-    body.MoveRotation(q);
-}
-
-void Character::PlaceKinematic(Rigidbody& body, Vec3 p) {
-    body.transform().SetPosition(p);
-    body.MovePosition(p);
-}
-
 // ---- the grab contract, carrying side ----------------------------------------------------------
 
 void Character::AttachTo(SceneObject* pointToAttachTo) {

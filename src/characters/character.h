@@ -127,9 +127,6 @@ protected:
     /// Sets the character's own object upright on the floor under it, facing as its movement
     /// root: where a get-up brings the root.
     void StandBodyUp();
-    /// Moves `body` kinematically to `p` and turns it to `q` at once and for the physics.
-    static void PlaceKinematic(Rigidbody& body, Vec3 p, Quat q);
-    static void PlaceKinematic(Rigidbody& body, Vec3 p);
 
     /// Where a grabbed object is attached (designer-set).
     Ref<SceneObject> handPoint;

@@ -14,6 +14,19 @@ void Grabable::SetPsychicTransform() {
     body->MoveRotation(point->transform.rotation());
 }
 
+void Grabable::PlaceKinematic(Rigidbody& body, Vec3 p, Quat q) {
+    // Set on the object too, so that what runs later in this frame reads the new placement;
+    // the physics sweeps the kinematic body there at its next step.
+    body.transform().SetPositionAndRotation(p, q);
+    body.MovePosition(p);
+    body.MoveRotation(q);
+}
+
+void Grabable::PlaceKinematic(Rigidbody& body, Vec3 p) {
+    body.transform().SetPosition(p);
+    body.MovePosition(p);
+}
+
 Grabable* GrabableOf(const SceneObject& colliderObject) { return colliderObject.GetComponent<Grabable>(); }
 
 void BlastGrabables(Vec3 centre, float radius, float explosionForce, float explosionRadius,

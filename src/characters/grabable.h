@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/base/quat.h"
 #include "anim/base/vec.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -52,6 +53,9 @@ protected:
     /// Follows `psychicAttachPoint` when it is set: a kinematic move to its world position and
     /// rotation, effective at the next physics step.
     void SetPsychicTransform();
+    /// Moves `body` kinematically to `p` (and turns it to `q`) at once and for the physics.
+    static void PlaceKinematic(Rigidbody& body, Vec3 p, Quat q);
+    static void PlaceKinematic(Rigidbody& body, Vec3 p);
 
     /// The object's own rigid body; each subclass fills it.
     Ref<Rigidbody> rb;

@@ -19,11 +19,6 @@ void CallOperation(const Ref<Component>& target, const char* operation) {
     if (const MethodInfo* m = c->type()->FindMethod(operation)) m->Call(*c);
 }
 
-const char* BonusName(Level::Bonus b) {
-    for (auto& [value, name] : EnumNames<Level::Bonus>::kValues)
-        if (value == b) return name;
-    return "?";
-}
 }  // namespace
 
 void Level::Start() {
@@ -47,6 +42,9 @@ Routine Level::InitializeBoardWithDelay() {
         boards[0]->checkEnemies = true;
         world().TraceEvent("board_watched", {{"board", 0}});
     }
+    // A frame after the level's first, the player's character has registered to take them.
+    if (const StartingBonuses* granted = world().Get<StartingBonuses>())
+        for (LevelBonus b : granted->bonuses) AddBonus(b);
 }
 
 void Level::BoardComplete() {

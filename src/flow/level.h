@@ -13,13 +13,23 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
+#include "platform/core/world.h"
+#include "ui/level_bonus.h"
 
 class Board;
+
+/// Bonuses granted at the start of every level, without an offer: the program's --bonus, for
+/// tests, bots and players who want to try one. A world system, found by the level through its
+/// world; it takes no part in the frame.
+class StartingBonuses final : public FindableSystem<StartingBonuses> {
+public:
+    std::vector<LevelBonus> bonuses;
+};
 
 class Level final : public Component {
 public:
     /// Bonuses a player can take before a level.
-    enum class Bonus { CoinMultiplier = 0, Giant = 1, Invincibility = 2, Explosions = 3, Psychic = 4 };
+    using Bonus = LevelBonus;
 
     // ---- designer data ---------------------------------------------------------------------
     /// The player's character in this scene (enemies turn towards it).
@@ -60,13 +70,4 @@ public:
 
 private:
     Routine InitializeBoardWithDelay();
-};
-
-template <>
-struct EnumNames<Level::Bonus> {
-    static constexpr std::pair<Level::Bonus, const char*> kValues[] = {{Level::Bonus::CoinMultiplier, "CoinMultiplier"},
-                                                                       {Level::Bonus::Giant, "Giant"},
-                                                                       {Level::Bonus::Invincibility, "Invincibility"},
-                                                                       {Level::Bonus::Explosions, "Explosions"},
-                                                                       {Level::Bonus::Psychic, "Psychic"}};
 };

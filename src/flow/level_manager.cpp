@@ -270,3 +270,7 @@ void LevelManager::Describe(TypeBuilder<LevelManager>& type) {
         .Method("NextLevel", &LevelManager::NextLevel, "Advances to the next level and loads it")
         .Method("SetRandomColors", &LevelManager::SetRandomColors, "Tints walls, fog and background by the level");
 }
+
+void LevelManager::AddBonus(LevelBonus bonus) {
+    if (Level* level = currentLevel.get()) level->AddBonus(bonus);
+}

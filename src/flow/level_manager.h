@@ -115,6 +115,8 @@ public:
     int CurrentBuildIndex() const override { return indexCurrentLevel; }
     Delegate<int>& NewLevelFinishedLoadingEvent() override { return NewLevelFinishedLoading; }
     Delegate<>& AllBoardsCompletedEvent() override { return AllBoardsCompleted; }
+    /// Grants `bonus` to the current level (none: nothing happens).
+    void AddBonus(LevelBonus bonus) override;
 
     /// Registers the designer fields and operations (type_registry.h).
     static void Describe(TypeBuilder<LevelManager>& type);

@@ -5,6 +5,7 @@
 #include "ui/fps_counter.h"
 #include "ui/game_start_button.h"
 #include "ui/get_saved_ui.h"
+#include "ui/level_bonus_ui.h"
 #include "ui/level_complete_ui.h"
 #include "ui/magic_text.h"
 #include "ui/progress_meter.h"
@@ -24,6 +25,9 @@ void RegisterGameUiComponents() {
     r.Register<VibrationsUI>("VibrationsUI");
     r.Register<GetSavedUI>("GetSavedUI");
     r.Register<LevelCompleteUI>("LevelCompleteUI");
+    r.Register<BonusData>("BonusData");
+    r.Register<LevelBonusUI>("LevelBonusUI");
+    r.Register<BonusButtonUI>("BonusButtonUI");
     r.Register<Tamber::ProgressMeter>("ProgressMeter");
     r.Register<FPSCounter>("FPSCounter");
     r.Register<Pulse>("Pulse");

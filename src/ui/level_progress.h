@@ -8,6 +8,7 @@
 #include "platform/core/delegate.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "ui/level_bonus.h"
 
 class LevelProgress {
 public:
@@ -27,4 +28,6 @@ public:
     virtual Delegate<int>& NewLevelFinishedLoadingEvent() = 0;
     /// Raised when the current level's last board is complete.
     virtual Delegate<>& AllBoardsCompletedEvent() = 0;
+    /// Grants `bonus` to the level being played (the bonus offer, after a rewarded advert).
+    virtual void AddBonus(LevelBonus bonus) = 0;
 };

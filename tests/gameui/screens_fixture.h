@@ -30,6 +30,9 @@ public:
     int CurrentBuildIndex() const override { return buildIndex; }
     Delegate<int>& NewLevelFinishedLoadingEvent() override { return loaded; }
     Delegate<>& AllBoardsCompletedEvent() override { return allClear; }
+    /// Bonuses granted, in order.
+    std::vector<LevelBonus> bonuses;
+    void AddBonus(LevelBonus bonus) override { bonuses.push_back(bonus); }
     /// A level with `n` boards registers.
     void Register(int index, int n) {
         buildIndex = index;

@@ -83,7 +83,15 @@ void TreeLoader::ValidateBuilt() {
         // Rules between fields judge only data whose fields are complete.
         if (!c->type()->CheckComplete(c, b.given, *this)) continue;
         std::string problem;
-        if (!c->Validate(problem)) Error(problem);
+        if (!c->Validate(problem)) {
+            Error(problem);
+            continue;
+        }
+        for (const auto& check : TypeRegistry::Get().componentChecks())
+            if (!check(*c, problem)) {
+                Error(problem);
+                break;
+            }
     }
     built_.clear();
     builtIndex_.clear();

@@ -247,7 +247,16 @@ public:
     /// the operations with their parameters.
     std::string Reference() const;
 
+    /// A rule on built components that no one type owns (a rule between folders: "a collider
+    /// on the layer named Grabable needs a Grabable beside it"). Run on every component of a
+    /// loaded tree once it is complete, after the component's own Validate; false with `error`
+    /// refuses the data.
+    using ComponentCheck = std::function<bool(const Component& c, std::string& error)>;
+    void AddComponentCheck(ComponentCheck check) { checks_.push_back(std::move(check)); }
+    const std::vector<ComponentCheck>& componentChecks() const { return checks_; }
+
 private:
+    std::vector<ComponentCheck> checks_;
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
 };

@@ -86,6 +86,85 @@ float Video(Vec2 p) {
     return std::min(body, lens);
 }
 
+// ---- the bonus pictures: several colours each, on a transparent square ------------------------
+
+void PaintCoinStack(SdfCanvas& cv) {
+    const Rgba rim{0.78f, 0.5f, 0.05f, 1}, gold{1, 0.8f, 0.16f, 1}, shine{1, 0.95f, 0.6f, 1};
+    for (int i = 0; i < 4; ++i) {
+        const float y = 0.78f - 0.13f * static_cast<float>(i);
+        cv.Fill([y](Vec2 p) { return RoundedBox(p, {0.42f, y}, {0.27f, 0.075f}, 0.075f); }, rim);
+        cv.Fill([y](Vec2 p) { return RoundedBox(p, {0.42f, y - 0.02f}, {0.25f, 0.05f}, 0.05f); }, gold);
+    }
+    cv.Fill([](Vec2 p) { return Circle(p, {0.7f, 0.3f}, 0.2f); }, rim);
+    cv.Fill([](Vec2 p) { return Circle(p, {0.7f, 0.3f}, 0.16f); }, gold);
+    auto star = StarPoints({0.7f, 0.31f}, 0.1f, 0.04f, 4);
+    cv.Fill([star](Vec2 p) { return Polygon(p, star); }, shine);
+}
+
+void PaintGiant(SdfCanvas& cv) {
+    const Rgba big{0.24f, 0.45f, 0.95f, 1}, small{0.62f, 0.7f, 0.85f, 1}, arrow{0.35f, 0.85f, 0.3f, 1};
+    auto figure = [](Vec2 p, Vec2 feet, float h) {
+        const float head = Circle(p, {feet.x, feet.y - h * 0.86f}, h * 0.14f);
+        const float body = RoundedBox(p, {feet.x, feet.y - h * 0.42f}, {h * 0.17f, h * 0.3f}, h * 0.1f);
+        return std::min(head, body);
+    };
+    cv.Fill([figure](Vec2 p) { return figure(p, {0.2f, 0.92f}, 0.32f); }, small);
+    cv.Fill([figure](Vec2 p) { return figure(p, {0.55f, 0.92f}, 0.78f); }, big);
+    cv.Fill(
+        [](Vec2 p) {
+            return std::min(Segment(p, {0.86f, 0.62f}, {0.86f, 0.24f}, 0.045f),
+                            Polygon(p, {{0.86f, 0.08f}, {0.98f, 0.26f}, {0.74f, 0.26f}}));
+        },
+        arrow);
+}
+
+void PaintShield(SdfCanvas& cv) {
+    const std::vector<Vec2> outline{{0.5f, 0.06f}, {0.88f, 0.2f}, {0.82f, 0.6f},
+                                    {0.5f, 0.94f}, {0.18f, 0.6f}, {0.12f, 0.2f}};
+    const std::vector<Vec2> inner{{0.5f, 0.14f}, {0.8f, 0.25f},  {0.75f, 0.57f},
+                                  {0.5f, 0.84f}, {0.25f, 0.57f}, {0.2f, 0.25f}};
+    cv.Fill([outline](Vec2 p) { return Polygon(p, outline); }, Rgba{0.1f, 0.35f, 0.75f, 1});
+    // Bands of the rainbow the invincible body glows in.
+    const Rgba bands[] = {{1, 0.3f, 0.35f, 1}, {1, 0.75f, 0.2f, 1}, {0.35f, 0.85f, 0.4f, 1}, {0.3f, 0.7f, 1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        const float y0 = 0.14f + 0.175f * static_cast<float>(i), y1 = y0 + 0.175f;
+        cv.Fill([inner, y0, y1](Vec2 p) { return std::max(Polygon(p, inner), std::max(y0 - p.y, p.y - y1)); },
+                bands[i]);
+    }
+    auto star = StarPoints({0.5f, 0.47f}, 0.17f, 0.075f, 5);
+    cv.Fill([star](Vec2 p) { return Polygon(p, star); }, kWhite);
+}
+
+void PaintBomb(SdfCanvas& cv) {
+    const Rgba body{0.16f, 0.14f, 0.22f, 1}, fuse{0.6f, 0.45f, 0.3f, 1}, spark{1, 0.62f, 0.1f, 1};
+    cv.Fill(
+        [](Vec2 p) {
+            return Sdf::Arc(p, {0.78f, 0.32f}, 0.22f, Mathf::PI * 0.95f, Mathf::PI * 1.45f, 0.035f);
+        },
+        fuse);
+    cv.Fill([](Vec2 p) { return RoundedBox(p, {0.56f, 0.34f}, {0.09f, 0.07f}, 0.02f); }, body);
+    cv.Fill([](Vec2 p) { return Circle(p, {0.45f, 0.6f}, 0.32f); }, body);
+    cv.Fill([](Vec2 p) { return Circle(p, {0.35f, 0.5f}, 0.08f); }, Rgba{1, 1, 1, 0.35f});
+    auto burst = StarPoints({0.8f, 0.12f}, 0.13f, 0.05f, 6);
+    cv.Fill([burst](Vec2 p) { return Polygon(p, burst); }, spark);
+    cv.Fill([](Vec2 p) { return Circle(p, {0.8f, 0.12f}, 0.04f); }, Rgba{1, 0.95f, 0.6f, 1});
+}
+
+void PaintPsychic(SdfCanvas& cv) {
+    const Rgba glow{0.62f, 0.36f, 1, 0.45f}, ring{0.78f, 0.55f, 1, 1}, box{1, 0.72f, 0.3f, 1};
+    cv.Fill([](Vec2 p) { return Circle(p, {0.5f, 0.55f}, 0.4f); }, glow);
+    cv.Fill([](Vec2 p) { return std::fabs(Circle(p, {0.5f, 0.55f}, 0.4f)) - 0.03f; }, ring);
+    // The player in the middle, things floating around it.
+    cv.Fill(
+        [](Vec2 p) {
+            return std::min(Circle(p, {0.5f, 0.44f}, 0.075f), RoundedBox(p, {0.5f, 0.64f}, {0.08f, 0.13f}, 0.05f));
+        },
+        kWhite);
+    cv.Fill([](Vec2 p) { return RoundedBox(p, {0.22f, 0.32f}, {0.085f, 0.085f}, 0.02f); }, box);
+    cv.Fill([](Vec2 p) { return RoundedBox(p, {0.8f, 0.4f}, {0.07f, 0.07f}, 0.02f); }, box);
+    cv.Fill([](Vec2 p) { return Circle(p, {0.74f, 0.8f}, 0.07f); }, Rgba{0.4f, 0.85f, 1, 1});
+}
+
 std::shared_ptr<Image> Paint(std::string_view name) {
     if (name == "coin") return MakeCoinImage(kPictureSize);
     const bool sliced = name == "rounded" || name == "pill";
@@ -116,6 +195,16 @@ std::shared_ptr<Image> Paint(std::string_view name) {
         cv.Fill(Gear, kWhite);
     } else if (name == "vibration") {
         cv.Fill(Vibration, kWhite);
+    } else if (name == "bonus_coins") {
+        PaintCoinStack(cv);
+    } else if (name == "bonus_giant") {
+        PaintGiant(cv);
+    } else if (name == "bonus_invincible") {
+        PaintShield(cv);
+    } else if (name == "bonus_explosions") {
+        PaintBomb(cv);
+    } else if (name == "bonus_psychic") {
+        PaintPsychic(cv);
     } else if (name == "hand") {
         // A dark outline keeps the white hand readable over the pale floors.
         const Rgba ink{0.16f, 0.12f, 0.22f, 1};
@@ -142,8 +231,25 @@ Library& TheLibrary() {
 namespace UiSprites {
 
 const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = {"square", "disc",  "rounded", "pill",  "ring", "glow",      "coin",
-                                                   "star",   "heart", "play",    "video", "gear", "vibration", "hand"};
+    static const std::vector<std::string> names = {"square",
+                                                   "disc",
+                                                   "rounded",
+                                                   "pill",
+                                                   "ring",
+                                                   "glow",
+                                                   "coin",
+                                                   "star",
+                                                   "heart",
+                                                   "play",
+                                                   "video",
+                                                   "gear",
+                                                   "vibration",
+                                                   "hand",
+                                                   "bonus_coins",
+                                                   "bonus_giant",
+                                                   "bonus_invincible",
+                                                   "bonus_explosions",
+                                                   "bonus_psychic"};
     return names;
 }
 
