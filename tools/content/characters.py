@@ -194,6 +194,25 @@ def coin_ref(g):
     return {"asset": "templates/coin"} if g.have("templates/coin") else {"asset": "templates/coin_plain"}
 
 
+# ---- the psychic field -------------------------------------------------------------------------
+PSYCHIC_RADIUS = 2.6  # m around the hips: what the open field captures
+def psychic_field():
+    """The field the psychic bonus switches on: a translucent sphere that opens to scale 4 (the
+    capture radius), a shock-wave ring lying at the feet, and the capture volume on a layer that
+    meets only the grabbables. Inactive until the bonus."""
+    sphere = {"name": "Sphere", "scale": [0.5, 0.5, 0.5], "components": [
+        {"type": "MeshRenderer", "material": "psychic_field", "shape": "sphere",
+         "size": [PSYCHIC_RADIUS / 2] * 3}]}
+    ring = {"name": "Ring", "position": [0, 0.06 - STAND, 0], "rotation": [90, 0, 0], "scale": [0.12, 0.12, 0.12],
+            "components": [{"type": "SpriteRenderer", "enabled": False, "sprite": "ring", "billboard": False,
+                            "size": [PSYCHIC_RADIUS * 2, PSYCHIC_RADIUS * 2], "color": [0.8, 0.6, 1, 0]}]}
+    return {"name": "PsychicField", "active": False, "layer": "Psychic", "components": [
+        {"type": "PsychicPower", "sendForce": 1.2, "renderer": {"ref": "Body/PsychicField/Sphere"},
+         "onde": {"ref": "Body/PsychicField/Ring"}, "collider": {"ref": "Body/PsychicField"}},
+        {"type": "SphereCollider", "enabled": False, "isTrigger": True, "radius": PSYCHIC_RADIUS}],
+        "children": [sphere, ring]}
+
+
 # ---- the player --------------------------------------------------------------------------------
 def player_template(g):
     poses = write_poses(g, "player")
@@ -210,6 +229,7 @@ def player_template(g):
               "aimLine": {"ref": "AimLine"}, "dustPS": {"ref": "Body/Dust"}, "grabbingPS": {"ref": "Body/GrabFX"},
               "escapePS": {"ref": "Body/EscapeFX"}, "explosionFX": {"asset": "templates/fx_blast"},
               "renderer": {"ref": "Body/Pelvis/Chest"}, "standHeight": STAND, "coinsMultiplierMaterial": "coinsMultiplier",
+              "psychicPowers": {"ref": "Body/PsychicField"},
               "detectionRadius": PLAYER["detectionRadius"], "detectionDistance": PLAYER["detectionDistance"],
               "grabCooldown": PLAYER["grabCooldown"], "controllerRb": {"ref": "."},
               "upperBodyParts": refs(UPPER), "lowerBodyParts": refs(LOWER), "lowerBodyStandUpPose": lower_stand}
@@ -220,7 +240,7 @@ def player_template(g):
         {"type": "Animator", "clip": "Humanoid", "speed": 0},
         {"type": "Ragdoll", "ragdollColliders": refs(BONES)},
         {"type": "CameraTarget"}],
-        "children": [bones, emoji_object(g, True),
+        "children": [bones, emoji_object(g, True), psychic_field(),
                      particles("Dust", (0, 0.05 - STAND, -0.15), playOnAwake=True, looping=True, duration=1, rateOverTime=14,
                                startLifetime=0.45, startSpeed=0.6, startSize=0.28, endSize=1.8, spreadAngle=70,
                                emitDirection=[0, 1, -1], startColor=[0.93, 0.9, 0.84, 0.8], sprite="dust"),

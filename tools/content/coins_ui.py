@@ -277,6 +277,45 @@ def level_complete_ui():
         "rewardPanelText": {"ref": "LevelCompleteUI/RewardPanel/RewardText"}}], children=[panel, reward])
 
 
+BONUS_BLUE = [0.25, 0.67, 1, 1]      # an offered bonus (the green of a taken one is the code's)
+
+
+def bonus_offer_ui():
+    """The bonus offer before a level: two bonus buttons, each a picture and its text on a blue
+    card with the advert's badge, a glow behind it once taken, and the closing button."""
+    offers = []
+    for i, x in ((1, -245), (2, 245)):
+        path = f"LevelBonusUI/Panel/Offer{i}"
+        badge = node("AdBadge", ((1, 1), (1, 1)), (120, 84), (-24, -24), [image(NAVY, "pill", sliced=True)],
+                     [node("Icon", CENTRE, (64, 64), (0, 0), [image("#FFFFFF", "video")])])
+        card = node("Button", CENTRE, (440, 600), (0, 0), [
+            image(BONUS_BLUE, "rounded", sliced=True, raycast=True, slice_scale=2.0),
+            button([call(path + "/Button", "BonusButtonUI", "WatchAdToValidate")]),
+            {"type": "BonusButtonUI", "glow": {"ref": path + "/Glow"}, "text": {"ref": path + "/Button/Text"},
+             "illustration": {"ref": path + "/Button/Illustration"}, "background": {"ref": path + "/Button"},
+             "button": {"ref": path + "/Button"}, "levelBonusUI": {"ref": "LevelBonusUI"}}], [
+            node("Disc", CENTRE, (340, 340), (0, 70), [image([1, 1, 1, 0.22], "disc")]),
+            node("Illustration", CENTRE, (300, 300), (0, 70), [image("#FFFFFF", "bonus_coins")]),
+            node("Text", CENTRE, (400, 150), (0, -190), [label("BONUS", 58, outline=5, wordWrap=True)]),
+            badge])
+        glow = node("Glow", CENTRE, (700, 860), (0, 0), [image([0.75, 1, 0.35, 0.85], "glow")], active=False)
+        offers.append(node(f"Offer{i}", CENTRE, (440, 600), (x, 60), children=[glow, card]))
+    close = big_button("CloseButton", (0, -560), (620, 170), NAVY, "NO THANKS", text_size=72,
+                       calls=[call("LevelBonusUI", "LevelBonusUI", "Close")])
+    panel = node("Panel", STRETCH, active=False, children=[
+        dim(alpha=0.6),
+        node("Title", CENTRE, (1000, 170), (0, 560), [label("PICK A BONUS!", 110, outline=7)]),
+        node("Hint", CENTRE, (960, 80), (0, 455), [label("WATCH A VIDEO TO TAKE IT FOR THIS LEVEL", 40, "#FFE6B0",
+                                                         outline=3, wordWrap=True)]),
+        *offers,
+        close])
+    return node("LevelBonusUI", STRETCH, comps=[{
+        "type": "LevelBonusUI", "panel": {"ref": "LevelBonusUI/Panel"},
+        "button1": {"ref": "LevelBonusUI/Panel/Offer1/Button"},
+        "button2": {"ref": "LevelBonusUI/Panel/Offer2/Button"},
+        "goText": {"ref": "LevelBonusUI/Panel/CloseButton/Label"}}], children=[panel])
+
+
 def fps_counter():
     rows = []
     for i, (name, caption) in enumerate([("Average", "AVG"), ("Maximum", "MAX"), ("Minimum", "MIN")]):
@@ -340,6 +379,7 @@ def hud_template(g):
         game_over_ui(),
         revive_ui(),
         level_complete_ui(),
+        bonus_offer_ui(),
         fps_counter(),
     ]}
     g.write("templates/hud", {"root": root})

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the headless demo's input: a tap on the start control, then a finger that walks the
-character in loops around the first board and lets go now and then (30 s at 60 frames/s)."""
+"""Writes the headless demo's input: a tap on the bonus offer's "NO THANKS" (the offer shows
+when a rewarded advert is ready; without it the tap lands on the start control), a tap on the
+start control, then a finger that walks the character in loops around the first board and lets
+go now and then (30 s at 60 frames/s)."""
 import json, math, os
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "demo", "walk.jsonl")
@@ -10,7 +12,11 @@ held = False
 pos = [270.0, 480.0]
 for f in range(1, 1801):
     down = up = False
-    if f == 30:
+    if f == 20:
+        held, down, pos = True, True, [270.0, 200.0]   # the offer's closing button
+    elif f == 21:
+        held, up = False, True
+    elif f == 30:
         held, down, pos = True, True, [270.0, 480.0]   # the start control
     elif f == 31:
         held, up = False, True

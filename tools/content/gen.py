@@ -4,6 +4,7 @@ the scenes by build index, the build list. Run from anywhere; writes under ASSET
 import json, math, os, random, sys
 
 import coins_ui
+import props
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -218,6 +219,7 @@ def board_template(name, W, zmin, zmax, left, right, floors, extra, enemies, act
     walls += side_wall("Left", 0.25, zmin, zmax - WALL_T, left, left_gap)
     walls += side_wall("Right", W - 0.25, zmin, zmax - WALL_T, right, right_gap)
     kids.append(obj("Walls", children=walls))
+    extra = list(extra) + props.props(PROP_LAYOUTS.get(name, []))
     if extra:
         kids.append(obj("Props", children=extra))
     ax0, ax1, az0, az1 = activator
@@ -234,6 +236,26 @@ def full(W, zmin, zmax):
 
 STARTING = []
 BOARDS = []
+
+# What each board offers to throw, in the board's frame: (kind, x, z[, heading]). Chests on
+# some boards only, so that boards differ in what they pay.
+PROP_LAYOUTS = {
+    "start_meadow": [("box", 5.0, -2.5), ("barrel", 2.0, 4.5), ("chest", 5.5, 5.8)],
+    "start_twin_pillars": [("crate", 7.0, 4.5), ("chair", 2.5, -2.5, 30), ("box", 5.0, -1.0)],
+    "start_gap": [("barrel", 5.5, -2.5), ("box", 2.0, 5.5), ("crate", 9.0, -2.5)],
+    "start_courtyard": [("chest", 2.5, 5.5), ("chair", 5.0, -3.0, -20), ("chair", 6.0, -1.5, 160),
+                        ("barrel", 10.5, 5.5)],
+    "start_narrow": [("box", 4.5, 4.5), ("box", 5.0, 5.3), ("crate", 6.0, -2.0)],
+    "board_open_plaza": [("barrel", 3.0, 5.5), ("barrel", 4.0, 6.2), ("chest", 9.5, 6.3), ("box", 3.5, -2.5)],
+    "board_hole": [("crate", 2.0, 5.5), ("crate", 11.5, 5.5), ("chair", 2.5, -3.0)],
+    "board_columns": [("barrel", 6.0, 4.5), ("barrel", 6.0, -1.5), ("box", 2.5, -2.5), ("chest", 10.5, 6.5)],
+    "board_bridge": [("crate", 2.0, -2.0), ("chair", 12.5, -3.0), ("box", 1.5, 3.0)],
+    "board_ramparts": [("barrel", 2.0, 1.0), ("chest", 6.0, -3.5), ("box", 3.0, 3.5)],
+    "board_islands": [("crate", 2.0, 5.5), ("box", 8.0, -2.5), ("barrel", 13.0, 6.5)],
+    "board_long_hall": [("chair", 5.0, 4.6, 180), ("chair", 10.0, 4.6, 180), ("chest", 7.5, 5.8),
+                        ("box", 2.5, -1.5)],
+    "board_crossroads": [("barrel", 5.0, -4.0), ("crate", 8.0, 6.8), ("box", 2.0, -1.0)],
+}
 
 def starting(name, W, zmin, zmax, right, floors, extra, enemies, activator, left=0, **kw):
     # Board 0 stays where its template puts it: the player's start (world 0, 0) must be floor,
@@ -321,6 +343,7 @@ if __name__ == "__main__":
     characters.write_all(sys.modules[__name__])
     import breakables
     breakables.write_breakables(sys.modules[__name__])
+    props.write_all(sys.modules[__name__])
     build_boards()
     ending_template()
     coins_ui.write_templates(sys.modules[__name__])
