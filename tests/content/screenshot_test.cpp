@@ -67,9 +67,10 @@ protected:
     void SetUp() override {
         fs::path png = dir / "level1.png";
         // Scene 0 loads the main scene, then level 1 (build index 3); by frame 100 the level
-        // has assembled its boards and tinted itself, and waits in the main menu.
+        // has assembled its boards and tinted itself, and waits in the main menu. Ad-free, so
+        // that no bonus offer covers the level.
         ProgramRun r = RunProgram("--headless --frames 120 --screenshot " + png.string() +
-                                  " --at-frame 100 --seed 1 --ads instant --data-dir " + (dir / "data").string());
+                                  " --at-frame 100 --seed 1 --ads none --data-dir " + (dir / "data").string());
         if (r.output.find("cannot draw") != std::string::npos) GTEST_SKIP() << "no GL context here: " << r.output;
         ASSERT_EQ(r.status, 0) << r.output;
         std::string error;
@@ -144,7 +145,7 @@ TEST(LevelOneWalkPicture, TheCameraFollowsTheWalkingCharacterFromBehind) {
         fs::path png = dir / ("walk" + std::to_string(i) + ".png");
         ProgramRun r = RunProgram("--headless --replay " + (dir / "walk.jsonl").string() + " --screenshot " +
                                   png.string() + " --at-frame " + std::to_string(atFrames[i]) +
-                                  " --ads instant --data-dir " + (dir / ("data" + std::to_string(i))).string());
+                                  " --ads none --data-dir " + (dir / ("data" + std::to_string(i))).string());
         if (r.output.find("cannot draw") != std::string::npos) GTEST_SKIP() << "no GL context here: " << r.output;
         ASSERT_EQ(r.status, 0) << r.output;
         std::string error;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <utility>
 #include <string>
+#include <vector>
 
 #include "anim/base/vec.h"
 #include "app/app.h"
@@ -21,6 +22,7 @@
 #include "control/new_joystick_controller.h"
 #include "flow/build_indices.h"
 #include "flow/loading.h"
+#include "flow/level.h"
 #include "platform/core/log.h"
 #include "platform/input/input_event.h"
 #include "platform/input/input_system.h"
@@ -56,6 +58,9 @@ public:
         Options& Trace(std::string path) { return trace = std::move(path), *this; }
         Options& Record(std::string path) { return record = std::move(path), *this; }
         Options& Replay(std::string path) { return replay = std::move(path), *this; }
+        /// Bonuses granted at the start of the level (the program's --bonus).
+        std::vector<LevelBonus> bonuses;
+        Options& Bonus(LevelBonus b) { return bonuses.push_back(b), *this; }
     };
 
     explicit LevelPlay(Options options) : options_(std::move(options)) {
@@ -68,6 +73,8 @@ public:
         config.record = options_.record;
         game_ = std::make_unique<GameRun>(config);
         game_->UseServices(store_.get(), &ads_, &haptics_);
+        bonuses_.bonuses = options_.bonuses;
+        if (!bonuses_.bonuses.empty()) game_->world().AddSystem(&bonuses_);
     }
     ~LevelPlay() { End(); }
     LevelPlay(const LevelPlay&) = delete;
@@ -161,6 +168,7 @@ private:
     InputEventQueue queue_;
     PointerReplayer replayer_;
     LoadingHook startingLevel_{[this](int) { return options_.level; }};
+    StartingBonuses bonuses_;  // before the run: a system outlives the world it serves
     std::unique_ptr<GameRun> game_;
     NewJoystickController* root_ = nullptr;
     Vec2 finger_{kStickCentre};
