@@ -27,6 +27,12 @@ constexpr float kBobTimeMin = 1.5f, kBobTimeMax = 2.5f;  // s per swing
 constexpr float kCentreDistance = 0.00001f;              // m: closer than this there is no direction
 }  // namespace
 
+Vec3 SendOffDirection(Vec3 object, Vec3 centre) {
+    const Vec3 d = object - centre;
+    const float length = d.Length();
+    return length > kCentreDistance ? d / length : Vec3::Zero();
+}
+
 void PsychicPower::OnEnable() {
     GameManager* gm = GameManager::Instance.get();
     if (!gm) return;
@@ -150,9 +156,7 @@ void PsychicPower::ReleaseObjects() {
     for (auto& ref : held) {
         Grabable* g = ref.get();
         if (!g) continue;
-        const Vec3 d = g->transform().position() - centre;
-        const float length = d.Length();
-        const Vec3 direction = length > kCentreDistance ? d / length : Vec3::Zero();
+        const Vec3 direction = SendOffDirection(g->transform().position(), centre);
         g->psychicAttachPoint.reset();
         g->Release(direction * sendForce);
     }

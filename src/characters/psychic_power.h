@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "anim/base/vec.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/tween/sequence.h"
@@ -20,6 +21,10 @@ class Collider;
 class Grabable;
 class Renderer;
 class SpriteRenderer;
+
+/// Where a held object is sent: straight away from the field's centre, unit length; none
+/// (zero) when the object is within 0.00001 m of the centre.
+Vec3 SendOffDirection(Vec3 object, Vec3 centre);
 
 class PsychicPower final : public Component {
 public:

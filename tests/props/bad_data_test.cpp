@@ -3,7 +3,12 @@
 
 #include "props_fixture.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/assets/asset_database.h"
 #include "platform/assets/instantiate.h"
+#include "support/test_dir.h"
 
 namespace {
 using nlohmann::json;
@@ -29,6 +34,17 @@ json GoodLevelComplete() {
     return {{"type", "LevelCompleteUI"},      {"panel", RefTo("Panel")},
             {"rewardPanel", RefTo("Reward")}, {"watchAdToMultiplyButton", RefTo("Offer")},
             {"additionText", RefTo("Add")},   {"rewardPanelText", RefTo("Claimed")}};
+}
+json Chest(json coin) {
+    return {{"name", "Chest"},
+            {"children",
+             {{{"name", "CoinPoint"}},
+              {{"name", "Lid"},
+               {"layer", 20},
+               {"components",
+                {{{"type", "BoxCollider"}},
+                 {{"type", "Rigidbody"}},
+                 {{"type", "ChestLid"}, {"coinToSpawn", coin}, {"chestPosition", RefTo("CoinPoint")}}}}}}}};
 }
 }  // namespace
 
@@ -78,6 +94,14 @@ TEST_F(BadDataTest, UnwinnableLevelsAndDeadScreensAreRefusedNamingTheFileAndTheF
         {"a level complete screen without its offer button", LevelCompleteScreen(noButton),
          "\"watchAdToMultiplyButton\""},
         {"a level complete screen without its panel", LevelCompleteScreen(noNext), "\"panel\""},
+        {"a chest without its coin", Chest(nullptr), "coinToSpawn"},
+        {"a chest whose coin has no body and no collider", Chest({{"asset", "templates/arrow"}}),
+         "coinToSpawn: the coin templates/arrow needs a Rigidbody and a collider"},
+        {"a prop on the Grabable layer without a Grabable",
+         {{"name", "Crate"},
+          {"layer", 20},
+          {"components", {{{"type", "BoxCollider"}}, {{"type", "Rigidbody"}}}}},
+         "layer: a collider on the layer \"Grabable\" needs a Grabable"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,4 +111,26 @@ TEST_F(BadDataTest, UnwinnableLevelsAndDeadScreensAreRefusedNamingTheFileAndTheF
         EXPECT_NE(errors.front().find(c.expected), std::string::npos) << errors.front();
     }
     EXPECT_TRUE(Spawn("templates/good", LevelCompleteScreen(GoodLevelComplete())).empty());
+}
+
+TEST_F(BadDataTest, ABonusRecordOfAnUnknownKindIsRefusedNamingTheFileAndTheField) {
+    TestDir data;
+    std::filesystem::create_directories(data / "LevelBonuses");
+    const struct {
+        const char* bonusType;
+        bool ok;
+    } cases[] = {{"Giant", true}, {"Flying", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bonusType);
+        std::ofstream(data / "LevelBonuses" / "one.json")
+            << json{{"type", "BonusData"}, {"bonusType", c.bonusType}, {"text", "ONE"}, {"illustrationSprite", "star"}};
+        AssetDatabase db(data.path().string());
+        std::string error;
+        auto record = db.LoadRecord("LevelBonuses/one", *TypeRegistry::Get().Find("BonusData"), error);
+        EXPECT_EQ(record != nullptr, c.ok) << error;
+        if (c.ok) continue;
+        EXPECT_NE(error.find("one.json"), std::string::npos) << error;
+        EXPECT_NE(error.find("bonusType"), std::string::npos) << error;
+        EXPECT_NE(error.find("unknown value \"Flying\""), std::string::npos) << error;
+    }
 }
