@@ -164,8 +164,11 @@ TEST(PsychicSendOff, GoesStraightAwayFromTheCentreAndNowhereFromTheCentreItself)
     const struct {
         Vec3 object;
         Vec3 expected;
-    } cases[] = {{{0, 0, 4}, {0, 0, 1}}, {{3, 0, 4}, {0.6f, 0, 0.8f}}, {{0, 0, 0}, {0, 0, 0}},
-                 {{0, 0.000009f, 0}, {0, 0, 0}}, {{0, 0.0001f, 0}, {0, 1, 0}}};
+    } cases[] = {{{0, 0, 4}, {0, 0, 1}},
+                 {{3, 0, 4}, {0.6f, 0, 0.8f}},
+                 {{0, 0, 0}, {0, 0, 0}},
+                 {{0, 0.000009f, 0}, {0, 0, 0}},
+                 {{0, 0.0001f, 0}, {0, 1, 0}}};
     for (const auto& c : cases) {
         const Vec3 centre{1, 1, 1};
         const Vec3 d = SendOffDirection(centre + c.object, centre);

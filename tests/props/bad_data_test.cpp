@@ -98,9 +98,7 @@ TEST_F(BadDataTest, UnwinnableLevelsAndDeadScreensAreRefusedNamingTheFileAndTheF
         {"a chest whose coin has no body and no collider", Chest({{"asset", "templates/arrow"}}),
          "coinToSpawn: the coin templates/arrow needs a Rigidbody and a collider"},
         {"a prop on the Grabable layer without a Grabable",
-         {{"name", "Crate"},
-          {"layer", 20},
-          {"components", {{{"type", "BoxCollider"}}, {{"type", "Rigidbody"}}}}},
+         {{"name", "Crate"}, {"layer", 20}, {"components", {{{"type", "BoxCollider"}}, {{"type", "Rigidbody"}}}}},
          "layer: a collider on the layer \"Grabable\" needs a Grabable"},
     };
     for (const auto& c : cases) {
