@@ -22,8 +22,13 @@
 //   level break mean_ms <mean> p99_ms <worst but one>
 // and a line with pieces and memory.
 //
-// Usage: bench_level [frames] [--fight|--crowd|--play]   (default 3000 measured frames after 120
-// warm-up frames; --fight, --crowd or --play runs only that case)
+// Then the psychic field holding every grabbable of a crowded board: level 1 with the psychic
+// bonus, 20 props and 6 enemies set around the player, the finger held down so that the open
+// field lifts them all, and the frames timed while it holds them and the character circles:
+//   level psychic mean_ms <mean> p99_ms <99th percentile>
+//
+// Usage: bench_level [frames] [--fight|--crowd|--play|--psychic]   (default 3000 measured frames after
+// 120 warm-up frames; --fight, --crowd, --play or --psychic runs only that case)
 
 #include <algorithm>
 #include <atomic>
@@ -37,6 +42,9 @@
 #include <string>
 #include <vector>
 
+#include "characters/enemy.h"
+#include "characters/enemy_controller.h"
+#include "characters/psychic_power.h"
 #include "control/new_joystick_controller.h"
 #include "platform/assets/instantiate.h"
 #include "platform/assets/resources.h"
@@ -44,6 +52,9 @@
 #include "props/breakable_box.h"
 #include "props/explosive_box.h"
 #include "app/app.h"
+#include "flow/board.h"
+#include "flow/level.h"
+#include "flow/level_manager.h"
 #include "app/game_run.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -89,11 +100,14 @@ struct Run {
     std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
     InstantAdService ads;
     NullHaptics haptics;
+    StartingBonuses bonuses;
     std::unique_ptr<GameRun> game;
 
-    explicit Run(const GameRunConfig& config) {
+    explicit Run(const GameRunConfig& config, std::vector<LevelBonus> granted = {}) {
         game = std::make_unique<GameRun>(config);
         game->UseServices(store.get(), &ads, &haptics);
+        bonuses.bonuses = std::move(granted);
+        if (!bonuses.bonuses.empty()) game->world().AddSystem(&bonuses);
     }
     bool StartLevelOne(std::string& error) {
         if (!game->Start(0, error)) return false;
@@ -203,6 +217,89 @@ int Playing() {
     return 0;
 }
 
+// Level 1 with the psychic field holding 20 props and 6 enemies around the player.
+int Psychic(int frames) {
+    Run run(GameRunConfig{}, {LevelBonus::Psychic});
+    std::string error;
+    if (!run.StartLevelOne(error)) {
+        std::fprintf(stderr, "bench_level: %s\n", error.c_str());
+        return 1;
+    }
+    World& world = run.game->world();
+    // The level registers and builds its boards, and a frame later takes its bonus.
+    auto built = [&] {
+        World::Scope scope(world);
+        Level* level = LevelManager::Instance ? LevelManager::Instance->currentLevel.get() : nullptr;
+        return level && !level->boards.empty() && level->boards[0] && level->HasBonus(LevelBonus::Psychic);
+    };
+    for (int i = 0; i < 300 && !built(); ++i) run.game->Frame(kDt);
+    run.game->Frame(kDt);
+    InputEventQueue queue;
+    run.game->input().SetSource(&queue);
+    queue.Push(InputEvent::Down({270, 480}));
+    run.game->Frame(kDt);
+    queue.Push(InputEvent::Up({270, 480}));
+    run.game->Frame(kDt);
+    {
+        World::Scope scope(world);
+        NewJoystickController* root = world.FindFirst<NewJoystickController>();
+        Level* level = LevelManager::Instance ? LevelManager::Instance->currentLevel.get() : nullptr;
+        if (!root || !level || level->boards.empty() || !level->boards[0]) {
+            std::fprintf(stderr, "bench_level: level 1 has no player or no board\n");
+            return 1;
+        }
+        const Vec3 at = root->transform().position();
+        const char* kinds[] = {"crate", "box", "barrel", "chair"};
+        for (int i = 0; i < 20; ++i) {
+            const float a = static_cast<float>(i) * 0.314159f * 2, r = 1.2f + 0.5f * static_cast<float>(i % 3);
+            TemplateRef t = Resources::LoadTemplate(std::string("templates/props/") + kinds[i % 4]);
+            Instantiate(t, {at.x + r * std::cos(a), 0.5f, at.z + r * std::sin(a)}, Quat::Identity());
+        }
+        std::vector<Enemy*> enemies;
+        world.FindAll(enemies);
+        TemplateRef enemy = Resources::LoadTemplate("templates/enemy");
+        SceneObject* board = &level->boards[0]->object();
+        for (int i = static_cast<int>(enemies.size()); i < 6; ++i)
+            Instantiate(enemy, at + Vec3{2, 0.05f, 0}, Quat::Identity(), board);
+        world.FindAll(enemies);
+        for (int i = 0; i < 6 && i < static_cast<int>(enemies.size()); ++i) {
+            const float a = static_cast<float>(i) * 1.047f + 0.5f;
+            enemies[static_cast<size_t>(i)]->walker()->transform().SetPosition(
+                {at.x + 2.0f * std::cos(a), at.y + 0.05f, at.z + 2.0f * std::sin(a)});
+        }
+    }
+    const Vec2 centre{270, 330};
+    queue.Push(InputEvent::Down(centre));
+    for (int f = 1; f <= kWarmup; ++f) run.game->Frame(kDt);
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(frames));
+    for (int f = 1; f <= frames; ++f) {
+        // A slow circle: the field and all it holds travel and turn with the character.
+        const float a = static_cast<float>(f) * kDt * 1.5f;
+        queue.Push(InputEvent::Move(centre + Vec2{std::cos(a), std::sin(a)} * 60.0f));
+        auto t0 = std::chrono::steady_clock::now();
+        run.game->Frame(kDt);
+        auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::vector<PsychicPower*> fields;
+    world.FindAll(fields);
+    const size_t held = fields.empty() ? 0 : fields[0]->held().size();
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    double mean = 0;
+    for (double v : ms) mean += v;
+    mean /= static_cast<double>(ms.size());
+    const double p99 =
+        sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
+    std::printf("level psychic mean_ms %.4f p99_ms %.4f\n", mean, p99);
+    std::printf(
+        "# level 1, the psychic field holding %zu grabbables (20 props and 6 enemies set around the player) "
+        "for %d frames; %zu objects\n",
+        held, frames, world.objectCount());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -214,6 +311,7 @@ int main(int argc, char** argv) {
     const std::string only = argc > 2 ? argv[2] : "";
     if (only == "--fight" || only == "--crowd") return Fighting(frames, only);
     if (only == "--play") return Playing();
+    if (only == "--psychic") return Psychic(frames);
     // Record the walk once.
     {
         GameRunConfig config;
@@ -274,5 +372,6 @@ int main(int argc, char** argv) {
     std::filesystem::remove(path);
     if (int status = BigBreak(*run.game, root)) return status;
     if (int status = Fighting(frames, "")) return status;
-    return Playing();
+    if (int status = Playing()) return status;
+    return Psychic(frames);
 }
