@@ -303,7 +303,7 @@ def bonus_offer_ui():
     close = big_button("CloseButton", (0, -560), (620, 170), NAVY, "NO THANKS", text_size=72,
                        calls=[call("LevelBonusUI", "LevelBonusUI", "Close")])
     panel = node("Panel", STRETCH, active=False, children=[
-        dim(alpha=0.6),
+        dim(alpha=0.8),
         node("Title", CENTRE, (1000, 170), (0, 560), [label("PICK A BONUS!", 110, outline=7)]),
         node("Hint", CENTRE, (960, 80), (0, 455), [label("WATCH A VIDEO TO TAKE IT FOR THIS LEVEL", 40, "#FFE6B0",
                                                          outline=3, wordWrap=True)]),

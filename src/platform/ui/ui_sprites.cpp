@@ -139,7 +139,8 @@ void PaintBomb(SdfCanvas& cv) {
     const Rgba body{0.16f, 0.14f, 0.22f, 1}, fuse{0.6f, 0.45f, 0.3f, 1}, spark{1, 0.62f, 0.1f, 1};
     cv.Fill(
         [](Vec2 p) {
-            return Sdf::Arc(p, {0.78f, 0.32f}, 0.22f, Mathf::PI * 0.95f, Mathf::PI * 1.45f, 0.035f);
+            return std::min(Segment(p, {0.56f, 0.3f}, {0.64f, 0.2f}, 0.03f),
+                            Segment(p, {0.64f, 0.2f}, {0.78f, 0.14f}, 0.03f));
         },
         fuse);
     cv.Fill([](Vec2 p) { return RoundedBox(p, {0.56f, 0.34f}, {0.09f, 0.07f}, 0.02f); }, body);
