@@ -8,12 +8,26 @@ THROW_SPEED = 9.0
 GRABABLE = 20
 
 
+def _puff(name, size):
+    """A burst of dust, played by the prop's event lists (a throw's whoosh, a grab's lift-off)."""
+    return {"name": name, "components": [
+        {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.2,
+         "bursts": [[0, 12]], "startLifetime": 0.45, "startSpeed": 2.2, "startSize": 0.35 * size,
+         "endSize": 0.9 * size, "spreadAngle": 180, "drag": 3, "startColor": [0.95, 0.92, 0.85, 0.8],
+         "sprite": "dust"}]}
+
+
 def _prop(g, name, mass, size, meshes, center=(0, 0, 0)):
-    """A prop: its own rigid body and box collider on the layer named "Grabable"."""
+    """A prop: its own rigid body and box collider on the layer named "Grabable"; its grab and
+    its throw each puff a little dust."""
+    scale = max(size)
     root = g.obj(name, layer=GRABABLE, comps=[
-        {"type": "ThrowableObject", "throwForce": round(mass * THROW_SPEED, 2)},
+        {"type": "ThrowableObject", "throwForce": round(mass * THROW_SPEED, 2),
+         "onGrab": [{"target": {"ref": "GrabPuff"}, "method": "Play"}],
+         "onThrow": [{"target": {"ref": "ThrowPuff"}, "method": "Play"}]},
         {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.3},
-        g.box_collider(size, center if center != (0, 0, 0) else None)] + meshes)
+        g.box_collider(size, center if center != (0, 0, 0) else None)] + meshes,
+        children=[_puff("GrabPuff", scale), _puff("ThrowPuff", scale)])
     g.write("templates/props/" + name, {"root": root})
 
 
