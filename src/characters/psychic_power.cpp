@@ -74,49 +74,41 @@ void PsychicPower::FadeField(Sequence& s, float alpha, float duration) {
         alpha, duration));
 }
 
-void PsychicPower::OpenAnimation() {
+void PsychicPower::Animate(bool opening) {
+    // One field animation at a time: the running one stops where it stands.
     animateSequence.Kill();
     animateSequence = Sequence::Create(world());
-    if (Renderer* r = renderer.get()) animateSequence.Join(Tween::Scale(r->transform(), kOpenScale, kOpenTime));
-    FadeField(animateSequence, kOpenAlpha, kOpenTime);
+    const float time = opening ? kOpenTime : kBurstTime;
+    if (Renderer* r = renderer.get())
+        animateSequence.Join(Tween::Scale(r->transform(), opening ? kOpenScale : kBurstScale, time));
+    FadeField(animateSequence, opening ? kOpenAlpha : 0, time);
     if (SpriteRenderer* ring = onde.get()) {
         Ref<SpriteRenderer> ringRef(ring);
         animateSequence.Join(Tween::Fade([ringRef] { return ringRef ? ringRef->color : Rgba::Black(); },
                                          [ringRef](Rgba c) {
                                              if (ringRef) ringRef->color = c;
                                          },
-                                         1, 0));
-        animateSequence.Join(Tween::Scale(ring->transform(), kRingOpenScale, kOpenTime));
+                                         opening ? 1 : 0, opening ? 0 : kRingBurstTime));
+        animateSequence.Join(Tween::Scale(ring->transform(), opening ? kRingOpenScale : kRingBurstScale,
+                                          opening ? kOpenTime : kRingBurstTime));
     }
     animateSequence.SetTarget(Ref<Object>(&object()));
     animateSequence.Play();
-    if (Collider* c = collider.get()) c->SetEnabled(true);
-    if (SpriteRenderer* ring = onde.get()) ring->SetEnabled(false);
-    open_ = true;
+    // Open: capturing, the ring hidden; burst: the ring shows (small, at full alpha) and widens out.
+    if (Collider* c = collider.get()) c->SetEnabled(opening);
+    if (SpriteRenderer* ring = onde.get()) ring->SetEnabled(!opening);
+    open_ = opening;
+}
+
+void PsychicPower::OpenAnimation() {
+    Animate(true);
     world().TraceEvent("psychic_open");
 }
 
 void PsychicPower::Burst() {
     world().TraceEvent("psychic_burst", {{"held", grabbedObjects.size()}});
     ReleaseObjects();
-    animateSequence.Kill();
-    animateSequence = Sequence::Create(world());
-    if (Renderer* r = renderer.get()) animateSequence.Join(Tween::Scale(r->transform(), kBurstScale, kBurstTime));
-    FadeField(animateSequence, 0, kBurstTime);
-    if (SpriteRenderer* ring = onde.get()) {
-        Ref<SpriteRenderer> ringRef(ring);
-        animateSequence.Join(Tween::Fade([ringRef] { return ringRef ? ringRef->color : Rgba::Black(); },
-                                         [ringRef](Rgba c) {
-                                             if (ringRef) ringRef->color = c;
-                                         },
-                                         0, kRingBurstTime));
-        animateSequence.Join(Tween::Scale(ring->transform(), kRingBurstScale, kRingBurstTime));
-    }
-    animateSequence.SetTarget(Ref<Object>(&object()));
-    animateSequence.Play();
-    if (Collider* c = collider.get()) c->SetEnabled(false);
-    if (SpriteRenderer* ring = onde.get()) ring->SetEnabled(true);
-    open_ = false;
+    Animate(false);
 }
 
 void PsychicPower::OnTriggerEnter(Collider& other) {

@@ -56,6 +56,8 @@ public:
 private:
     void OnGameStarted();
     void OpenAnimation();
+    /// The open (true) or burst animation, and the capture volume and ring to match.
+    void Animate(bool opening);
     void Burst();
     void ReleaseObjects();
     void FadeField(Sequence& s, float alpha, float duration);

@@ -152,6 +152,20 @@ protected:
             body->MoveRotation(q);
         }
     }
+    /// Walks away from the nearest enemy of the first board for a moment and stops: the
+    /// character shows it its back.
+    void TurnYourBack() {
+        const std::vector<Enemy*> enemies = Enemies(0);
+        play->Press(LevelPlay::kStickCentre);
+        play->Frame();
+        const Vec3 away = play->RootPosition() * 2 - Nearest(enemies)->transform().position();
+        for (int f = 0; f < 12; ++f) {
+            play->Steer({away.x, play->RootPosition().y, away.z});
+            play->Frame();
+        }
+        play->Release();
+        play->Frame();
+    }
     /// Frames until `done` holds, at most `limit`; whether it held.
     template <class F>
     bool Until(F done, int limit) {

@@ -30,19 +30,6 @@ protected:
         for (const json& e : Trace(type)) n += e.value(key, json()) == value;
         return n;
     }
-    /// Walks away from the nearest enemy of the first board and stops, showing it its back.
-    void TurnYourBack() {
-        const std::vector<Enemy*> enemies = Enemies(0);
-        play->Press(LevelPlay::kStickCentre);
-        play->Frame();
-        const Vec3 away = play->RootPosition() * 2 - Nearest(enemies)->transform().position();
-        for (int f = 0; f < 12; ++f) {
-            play->Steer({away.x, play->RootPosition().y, away.z});
-            play->Frame();
-        }
-        play->Release();
-        play->Frame();
-    }
 };
 
 TEST_F(LevelBonusTest, CoinMultiplierADefeatedEnemySpillsFortyCoinsAndAChestPaysOneHundredSixty) {

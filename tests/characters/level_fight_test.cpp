@@ -104,18 +104,9 @@ TEST_F(LevelFightTest, AnEnemyThatReachesThePlayersBackCarriesItOffUntilTapsBrea
     const std::string trace = dir.File("trace.jsonl");
     Begin(LevelPlay::Options().Trace(trace));
     play->TapToStart();
-    // Walk away from the enemies for a moment and stop: the character shows them its back.
     const std::vector<Enemy*> enemies = Enemies(0);
     ASSERT_FALSE(enemies.empty());
-    play->Press(LevelPlay::kStickCentre);
-    play->Frame();
-    const Vec3 away = play->RootPosition() * 2 - Nearest(enemies)->transform().position();
-    for (int f = 0; f < 12; ++f) {
-        play->Steer({away.x, play->RootPosition().y, away.z});
-        play->Frame();
-    }
-    play->Release();
-    play->Frame();
+    TurnYourBack();
     Enemy* carrier = nullptr;
     for (int f = 0; f < 900 && !carrier; ++f) {
         play->Frame();
