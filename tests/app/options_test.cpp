@@ -10,7 +10,8 @@ TEST(OptionsTest, ReadsEveryFlag) {
     ParseResult r =
         ParseOptions({"--headless", "--frames",     "120",   "--dt",       "0.02", "--seed",   "7",       "--data-dir",
                       "/tmp/d",     "--scene",      "3",     "--ads",      "none", "--trace",  "t.jsonl", "--assets",
-                      "a",          "--screenshot", "s.png", "--at-frame", "30",   "--record", "r.txt"});
+                      "a",          "--screenshot", "s.png", "--at-frame", "30",   "--record", "r.txt",   "--bonus",
+                      "Psychic",    "--bonus",      "Giant"});
     ASSERT_TRUE(r.ok) << r.error;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -25,6 +26,7 @@ TEST(OptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(o.atFrame, 30);
     EXPECT_EQ(o.record, "r.txt");
+    EXPECT_EQ(o.bonuses, (std::vector<LevelBonus>{LevelBonus::Psychic, LevelBonus::Giant}));
     EXPECT_TRUE(ParseOptions({}).ok);
     EXPECT_FLOAT_EQ(ParseOptions({}).options.dt, 1.0f / 60);
 }
@@ -41,6 +43,9 @@ TEST(OptionsTest, RefusesUnknownAndMalformedFlags) {
         {"--dt", "nan"},
         {"--seed", "1.5"},
         {"--ads", "lots"},
+        {"--bonus"},
+        {"--bonus", "Flying"},
+        {"--bonus", "psychic"},
         {"--trace"},
         {"--scene", "999999999"},
         {"frames"},

@@ -137,24 +137,32 @@ TEST_F(LevelBonusTest, ThePsychicFieldLiftsTheBoardsPropsAndEnemiesAndFlingsThem
     EXPECT_TRUE(prop && enemy) << "props and enemies alike";
     EXPECT_NE(player().state.get(), State::Grabbing);
 
-    // The finger lifts: the field bursts and everything held flies off, away from it.
-    const Vec3 centre = field->transform().position();
+    // The finger lifts: the field bursts and everything held flies off, away from it (walls
+    // may stop it later: the step after the burst tells).
     play->Release();
-    play->Frames(20);
+    play->Frame();
     EXPECT_FALSE(field->isOpen());
     EXPECT_TRUE(field->held().empty());
     EXPECT_TRUE(field->points().empty());
-    World::Scope scope(play->world());
-    for (auto& g : held) {
-        if (!g) continue;
-        SCOPED_TRACE(NameOf(*g));
-        const Vec3 out = g->transform().position() - centre;
-        EXPECT_GT(Vec2(out.x, out.z).Length(), 3.0f) << "flung away from the field";
-        if (auto* e = dynamic_cast<Enemy*>(g.get())) {
-            EXPECT_EQ(e->state.get(), State::Fallen);
+    {
+        World::Scope scope(play->world());
+        const Vec3 centre = field->transform().position();
+        for (auto& ref : held) {
+            Grabable* g = ref.get();
+            if (!g) continue;
+            SCOPED_TRACE(NameOf(*g));
+            const Vec3 out = g->transform().position() - centre, v = g->body()->velocity();
+            EXPECT_FALSE(g->body()->isKinematic);
+            EXPECT_GT(v.Length(), 2.0f);
+            EXPECT_GT(Vec2::Dot({v.x, v.z}, Vec2(out.x, out.z).Normalized()), 0.0f) << "flung away from the field";
+            if (auto* e = dynamic_cast<Enemy*>(g)) {
+                EXPECT_EQ(e->state.get(), State::Fallen);
+            }
         }
     }
+    play->End();
     EXPECT_EQ(Count("grab", "by", "Player"), 0u);
+    EXPECT_EQ(Count("psychic_burst", "held", json(held.size())), 1u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/throwable_object.h"
 #include "fight_fixture.h"
 #include "flow/game_manager.h"
 #include "platform/services/instant_ad_service.h"
@@ -44,6 +45,19 @@ protected:
         play->Frames(30);
     }
 
+    /// Takes the boards' props and chests away: the walks below go for enemies only, and every
+    /// coin paid is an enemy's.
+    void NoProps() {
+        World::Scope scope(play->world());
+        std::vector<ThrowableObject*> props;
+        play->world().FindAll(props);
+        for (ThrowableObject* p : props) {
+            // A chest goes whole, base and lid.
+            SceneObject* o = &p->object();
+            if (dynamic_cast<ChestLid*>(p) && o->parentObject()) o = o->parentObject();
+            play->world().DestroyImmediate(o);
+        }
+    }
     /// Plays board `b` as a player would until it holds no enemy: walk at the nearest enemy
     /// standing on the floor, let the character grab it, turn to the open edge and lift the
     /// finger 3 m before it; when carried off, tap free. Whether the board was cleared.
@@ -146,6 +160,7 @@ protected:
 
 TEST_F(LevelOutcomeTest, ThrowingEveryEnemyOfTheFirstBoardOffCompletesItAndItsCoinsLandInThePurse) {
     BeginStill();
+    NoProps();
     Spread(0, {{5.8f, 0, 5.5f}, {8.3f, 0, 0.5f}});
     const int purse = Store().GetInt("Coins", 0);
     SceneObject* corridor = &*board(0).corridor;
@@ -257,6 +272,7 @@ TEST_F(LevelOutcomeTest, AFallWithARewardedAdvertReadyOpensTheOfferAndTheWatched
 
 TEST_F(LevelOutcomeTest, BothBoardsClearedTheFinishWinsAndTheNextControlStoresAndLoadsLevel2) {
     BeginStill();
+    NoProps();
     Spread(0, {{5.8f, 0, 5.5f}, {8.3f, 0, 0.5f}});
     ASSERT_TRUE(ClearBoard(0, 2400));
     play->Frames(120);  // the corridor settles

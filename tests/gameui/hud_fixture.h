@@ -53,6 +53,7 @@ protected:
         world.AddSystem(&vcams);
         world.AddSystem(store.get());
         world.AddSystem(&ads);
+        world.AddSystem(&assets);  // the HUD's screens load their records (the bonus offer's)
         Log::SetEcho(false);
         Log::SetSink([this](Log::Level level, std::string_view m) {
             if (level == Log::Level::Warning) warnings.emplace_back(m);

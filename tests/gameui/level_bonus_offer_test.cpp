@@ -103,12 +103,14 @@ TEST_F(LevelBonusOfferTest, NoOfferWithoutALevelARewardedAdvertOrAdvertsAtAll) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ads.SetRewardedAvailable(c.ready);
-        Services::ads = c.service;
+        world.RemoveSystem(&ads);
+        if (c.service) world.AddSystem(c.service);
         offer->Close();
         levels->Register(c.index, 2);
         EXPECT_FALSE(offer->isOpen());
+        if (c.service) world.RemoveSystem(c.service);
+        world.AddSystem(&ads);
     }
-    Services::ads = &ads;
 }
 
 }  // namespace
