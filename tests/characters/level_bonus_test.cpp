@@ -113,10 +113,16 @@ TEST_F(LevelBonusTest, ThePsychicFieldLiftsTheBoardsPropsAndEnemiesAndFlingsThem
     // With the finger down the character walks about the first board: the field takes what it
     // passes, and the player never grabs by itself.
     const std::vector<Enemy*> enemies = Enemies(0);
+    // It heads for where the nearest enemy stood (a held enemy travels with it: chasing one
+    // would lead off the board), then stands with the finger still down.
+    const Vec3 target = Nearest(enemies)->transform().position();
     for (int f = 0; f < 240; ++f) {
-        play->Steer(Nearest(enemies)->transform().position());
+        const Vec3 d = target - play->RootPosition();
+        if (d.x * d.x + d.z * d.z > 0.25f) play->Steer(target);
+        else play->Move(LevelPlay::kStickCentre);
         play->Frame();
     }
+    ASSERT_GT(play->RootPosition().y, 0.5f) << "still on the board";
     bool prop = false, enemy = false;
     std::vector<Ref<Grabable>> held;
     {
