@@ -19,6 +19,7 @@
 #include "platform/ui/ui_system.h"
 #include "props/finish_zone.h"
 #include "ui/get_saved_ui.h"
+#include "ui/level_bonus_ui.h"
 #include "ui/level_complete_ui.h"
 #include "ui/ui_manager.h"
 
@@ -205,6 +206,12 @@ Autoplay::Intent Autoplay::Screens(bool& shown) {
         if (screenShown_ < 0) screenShown_ = now;
         if (now - screenShown_ < kScreenPause) return Lift();
         return once("Next");
+    }
+    // The bonus offer before a level is declined: the bot plays the level as it comes.
+    if (!bonusOffer_) bonusOffer_ = world_.FindFirst<LevelBonusUI>();
+    if (LevelBonusUI* offer = bonusOffer_.get(); offer && offer->isOpen()) {
+        if (TapButton("Close", out)) return out;
+        return Lift();
     }
     GameManager* game = GameManager::Instance.get();
     if (game && game->state == GameManager::State::MainMenu && level_) {

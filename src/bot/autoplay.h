@@ -39,6 +39,7 @@ class Board;
 class Enemy;
 class FinishZone;
 class Level;
+class LevelBonusUI;
 class LevelCompleteUI;
 class Player;
 class SceneObject;
@@ -123,6 +124,7 @@ private:
     Ref<Player> player_;
     Ref<FinishZone> finish_;
     Ref<LevelCompleteUI> completeScreen_;
+    Ref<LevelBonusUI> bonusOffer_;
     LevelMap map_;
     uint64_t mapFrame_ = 0;
     std::vector<Vec2> path_;
