@@ -19,6 +19,10 @@ void Probe::Awake() {
 
 void Probe::OnDestroy() { g_probeLog.push_back(label + ".OnDestroy"); }
 
+void ProbeLink::Describe(TypeBuilder<ProbeLink>& type) {
+    type.Field("name", &ProbeLink::name, "What the link is").Field("target", &ProbeLink::target, "An object");
+}
+
 void SetTestLayers(World& world) {
     std::array<std::string, 32> names;
     names[0] = "Default";
@@ -31,13 +35,16 @@ void RegisterTestTypes() {
     if (done) return;
     done = true;
     TypeRegistry& r = TypeRegistry::Get();
+    r.Register<ProbeLink>("ProbeLink");
     r.Register<Probe>("Probe")
         .Field("label", &Probe::label, "Name in the log")
         .Field("count", &Probe::count, "A number")
         .Field("speed", &Probe::speed, "A float")
         .Field("target", &Probe::target, "An object")
         .Field("other", &Probe::other, "Another probe")
-        .Field("spawn", &Probe::spawn, "A template");
+        .Field("spawn", &Probe::spawn, "A template")
+        .Field("link", &Probe::link, "A named object")
+        .Field("links", &Probe::links, "Named objects");
     r.Register<TestSkin>("TestSkin")
         .Field("identifier", &TestSkin::identifier, "Name of the skin")
         .Field("price", &TestSkin::price, "Coins", AtLeast(0))

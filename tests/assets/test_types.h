@@ -9,6 +9,16 @@
 #include "platform/assets/template.h"
 #include "platform/core/component.h"
 
+template <class T>
+class TypeBuilder;
+
+/// A named reference, written as a struct inside a field.
+struct ProbeLink {
+    std::string name;
+    Ref<SceneObject> target;
+    static void Describe(TypeBuilder<ProbeLink>& type);
+};
+
 /// Logs its Awake/OnDestroy with what it could see at that moment.
 struct Probe : Component {
     std::string label = "probe";
@@ -17,6 +27,8 @@ struct Probe : Component {
     Ref<SceneObject> target;
     Ref<Probe> other;
     TemplateRef spawn;
+    ProbeLink link;
+    std::vector<ProbeLink> links;
 
     void Awake() override;
     void OnDestroy() override;

@@ -219,4 +219,27 @@ TEST_F(TreeLoaderTest, FilesAreParsedOnceUntilTheCacheIsCleared) {
     EXPECT_EQ(Instantiate(*t)->name(), "First");  // a held template keeps its tree
 }
 
+// A reference inside a struct field, alone or in a list, resolves into the component's own
+// field once the tree is complete (not into a copy read on the way).
+TEST_F(TreeLoaderTest, ReferencesInsideStructFieldsResolve) {
+    TempAssets dir(std::map<std::string, std::string>{{"templates/t.json", R"({"root": {
+        "name": "Root",
+        "components": [{"type": "Probe", "link": {"name": "head", "target": {"ref": "Body/Head"}},
+                        "links": [{"name": "a", "target": {"ref": "Body"}}, {"name": "b", "target": null},
+                                  {"name": "c", "target": {"ref": "Body/Head"}}]}],
+        "children": [{"name": "Body", "children": [{"name": "Head"}]}]}})"}});
+    AssetDatabase db(dir.root());
+    SceneObject* root = Instantiate(*Load(db, "templates/t"));
+    ASSERT_NE(root, nullptr);
+    Probe* p = root->GetComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->link.name, "head");
+    EXPECT_EQ(p->link.target.get(), Child(root, "Body/Head"));
+    ASSERT_EQ(p->links.size(), 3u);
+    EXPECT_EQ(p->links[0].target.get(), Child(root, "Body"));
+    EXPECT_EQ(p->links[1].target.get(), nullptr);
+    EXPECT_EQ(p->links[2].target.get(), Child(root, "Body/Head"));
+    EXPECT_EQ(p->links[2].name, "c");
+}
+
 }  // namespace

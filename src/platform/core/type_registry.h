@@ -433,10 +433,11 @@ requires registry_detail::Described<T> &&(!std::is_base_of_v<Component, T>)struc
             c.Error("expected {\"field\": value, …} (a " + type->name + ")");
             return false;
         }
-        T read;
-        if (!type->ReadAll(&read, j, c)) return false;
-        v = std::move(read);
-        return true;
+        // Read in place: references inside the struct are resolved later through pointers to
+        // its own fields (a failed load is thrown away as a whole, so a half-read value never
+        // stays).
+        v = T{};
+        return type->ReadAll(&v, j, c);
     }
     static Json Write(const T& v) {
         Json out = Json::object();
