@@ -111,13 +111,13 @@ TEST(RenderComponents, DesignerFieldsReadNamedMaterialsShapesAndBursts) {
     EXPECT_NEAR(r->mesh()->boundsMax().y, 0.3f, 1e-4f) << "the crown stands on the brim";
 
     EXPECT_FALSE(mr->FindField("material")->Read(*r, "nope", ctx));
-    EXPECT_FALSE(mr->FindField("parts")->Read(*r, nlohmann::json::parse(R"([{"shape": "torus"}])"), ctx));
+    EXPECT_FALSE(mr->FindField("parts")->Read(*r, nlohmann::json::parse(R"([{"shape": "pyramid"}])"), ctx));
     EXPECT_FALSE(mr->FindField("parts")->Read(*r, nlohmann::json::parse(R"([{"shape": "box", "radius": 1}])"), ctx));
     EXPECT_FALSE(mr->FindField("parts")->Read(
         *r, nlohmann::json::parse(R"([{"shape": "box"}, {"shape": "box", "center": "up"}])"), ctx));
     ASSERT_EQ(ctx.errors.size(), 4u);
     EXPECT_NE(ctx.errors[0].find("nope"), std::string::npos);
-    EXPECT_EQ(ctx.errors[1].rfind("$[0].shape: unknown value \"torus\"", 0), 0u) << ctx.errors[1];
+    EXPECT_EQ(ctx.errors[1].rfind("$[0].shape: unknown value \"pyramid\"", 0), 0u) << ctx.errors[1];
     EXPECT_EQ(ctx.errors[2].rfind("$[0].radius: unknown field", 0), 0u) << ctx.errors[2];
     EXPECT_EQ(ctx.errors[3].rfind("$[1].center: ", 0), 0u) << ctx.errors[3];
 
@@ -128,6 +128,51 @@ TEST(RenderComponents, DesignerFieldsReadNamedMaterialsShapesAndBursts) {
     EXPECT_EQ(p->bursts.size(), 2u);
     EXPECT_FALSE(ps->FindField("bursts")->Read(*p, nlohmann::json::parse("[[0, -1]]"), ctx));
     EXPECT_NE(ps->FindMethod("Play"), nullptr);
+}
+
+// Every round shape fills the box of its size, and its faces point outwards: a vertex's normal
+// leads away from the shape's own axis (the tube's centre line for the ring).
+TEST(Mesh, RoundShapesFillTheirBoxesWithOutwardFaces) {
+    struct Case {
+        const char* shape;
+        Vec3 size;
+    };
+    const Case cases[] = {{"sphere", {0.4f, 0.3f, 0.4f}},
+                          {"torus", {0.5f, 0.06f, 0.5f}},
+                          {"dome", {0.36f, 0.2f, 0.4f}},
+                          {"cone", {0.3f, 0.5f, 0.3f}},
+                          {"cylinder", {0.2f, 0.1f, 0.2f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        MeshPart part;
+        part.shape = c.shape;
+        part.size = c.size;
+        auto mesh = Mesh::Get(part);
+        ASSERT_FALSE(mesh->indices.empty());
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(mesh->boundsMin()[axis], -c.size[axis] / 2, 2e-3f) << "axis " << axis;
+            EXPECT_NEAR(mesh->boundsMax()[axis], c.size[axis] / 2, 2e-3f) << "axis " << axis;
+        }
+        const float ringRadius = (c.size.x - c.size.y) / 2;
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            const MeshVertex& a = mesh->vertices[mesh->indices[i]];
+            const MeshVertex& b = mesh->vertices[mesh->indices[i + 1]];
+            const MeshVertex& d = mesh->vertices[mesh->indices[i + 2]];
+            Vec3 centre = (a.position + b.position + d.position) * (1.0f / 3);
+            Vec3 normal = Vec3::Cross(b.position - a.position, d.position - a.position);
+            if (normal.Length() < 1e-9f) continue;  // the poles' slivers
+            Vec3 inner{};                           // the point of the shape's own axis nearest to the face
+            if (std::string(c.shape) == "torus") {
+                Vec3 flat{centre.x, 0, centre.z};
+                inner = flat.Normalized() * ringRadius;
+            } else {
+                inner = {0, centre.y, 0};
+                if (std::abs(normal.y) > 0.99f * normal.Length()) inner = {centre.x, 0, centre.z};  // caps
+            }
+            // Front faces are counter-clockwise on screen, so the cross product points inwards.
+            EXPECT_LE(Vec3::Dot(normal, centre - inner), 1e-6f) << "a face turned inside out at " << i / 3;
+        }
+    }
 }
 
 TEST(ParticleSystem, BurstsLiveTheirLifetimeFallAndLeaveTheGameRandomAlone) {

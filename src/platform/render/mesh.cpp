@@ -112,6 +112,34 @@ struct Builder {
         Disc(h.y, h.x, h.z, 1);
         Disc(-h.y, h.x, h.z, -1);
     }
+    // A ring: the tube's centre line runs at (x, z) half-size less the tube radius, which is the
+    // half height; a halo 0.5 m across and 0.06 m thick is size (0.5, 0.06, 0.5).
+    void Torus(Vec3 h) {
+        const float tube = h.y;
+        const float rx = std::max(h.x - tube, 1e-4f), rz = std::max(h.z - tube, 1e-4f);
+        std::vector<Ring> rings;
+        for (int i = 0; i <= kRings; ++i) {
+            float phi = 2 * Mathf::PI * static_cast<float>(i) / kRings;  // around the tube, from the outside
+            float c = std::cos(phi), s = std::sin(phi);
+            // Radius as a fraction of the centre line; the radial normal part is scaled back up
+            // by the division Revolve makes.
+            rings.push_back({1 + tube * c / rx, tube * s, c * rx, s});
+        }
+        Revolve(rings, rx, rz);
+    }
+    // The upper half of an ellipsoid standing on a flat base: the base at the bottom of the box,
+    // the top at its top (a helmet, a chef's hat's puff).
+    void Dome(Vec3 h) {
+        const float height = 2 * h.y;
+        std::vector<Ring> rings;
+        for (int i = 0; i <= kRings / 2; ++i) {
+            float t = Mathf::PI * 0.5f * static_cast<float>(i) / (kRings / 2);  // 0 at the rim
+            float r = std::cos(t), y = std::sin(t);
+            rings.push_back({r, -h.y + y * height, r, y / std::max(height, 1e-4f)});
+        }
+        Revolve(rings, h.x, h.z);
+        Disc(-h.y, h.x, h.z, -1);
+    }
     void Cone(Vec3 h) {
         // Slanted normals: the side rises 2h.y over the radius.
         float radius = std::max(h.x, h.z);
@@ -128,7 +156,8 @@ uint64_t Mesh::NextId() {
 }
 
 const std::vector<std::string>& Mesh::ShapeNames() {
-    static const std::vector<std::string> names{"box", "sphere", "capsule", "cylinder", "cone", "plane", "quad"};
+    static const std::vector<std::string> names{"box",   "sphere", "capsule", "cylinder", "cone",
+                                                "torus", "dome",   "plane",   "quad"};
     return names;
 }
 
@@ -145,6 +174,8 @@ void Mesh::AddPart(const MeshPart& part) {
     else if (part.shape == "capsule") b.Capsule(h);
     else if (part.shape == "cylinder") b.Cylinder(h);
     else if (part.shape == "cone") b.Cone(h);
+    else if (part.shape == "torus") b.Torus(h);
+    else if (part.shape == "dome") b.Dome(h);
     else if (part.shape == "plane") b.Face({}, {h.x, 0, 0}, {0, 0, h.z}, {0, 1, 0});
     else if (part.shape == "quad") b.Face({}, {h.x, 0, 0}, {0, h.y, 0}, {0, 0, -1});
 }

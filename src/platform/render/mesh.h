@@ -1,5 +1,6 @@
 #pragma once
-// Triangle meshes built in code: box, sphere, capsule, cylinder, cone, plane, quad, and meshes
+// Triangle meshes built in code: box, sphere, capsule, cylinder, cone, torus (a ring whose tube
+// is as thick as the box is high), dome (a half ellipsoid on a flat base), plane, quad, and meshes
 // combined from several such parts (hats, props). Every shape fills the box `size` around its
 // centre (a sphere of size (1, 1, 1) has radius 0.5); parts carry a vertex colour that
 // multiplies the material's base colour, so one combined mesh can be several colours.
@@ -25,7 +26,7 @@ template <class T>
 class TypeBuilder;
 
 struct MeshPart {
-    /// "box", "sphere", "capsule", "cylinder", "cone", "plane" or "quad".
+    /// "box", "sphere", "capsule", "cylinder", "cone", "torus", "dome", "plane" or "quad".
     std::string shape = "box";
     Vec3 size{1, 1, 1};  ///< extent of the bounding box in metres
     Vec3 center{};       ///< offset of the part in metres
@@ -52,7 +53,7 @@ public:
     /// Recomputes bounds and turns every triangle to face along its vertex normals.
     void Finish();
 
-    /// Names of the built-in primitives: box, sphere, capsule, cylinder, cone, plane, quad.
+    /// Names of the built-in primitives: box, sphere, capsule, cylinder, cone, torus, dome, plane, quad.
     static const std::vector<std::string>& ShapeNames();
     /// Whether `shape` names a known primitive.
     static bool IsShape(const std::string& shape);
