@@ -5,6 +5,7 @@
 
 #include "platform/assets/asset_database.h"
 #include "platform/assets/resources.h"
+#include "platform/core/image.h"
 #include "test_types.h"
 
 namespace {
@@ -80,6 +81,56 @@ TEST_F(ResourcesTest, EachWorldReadsItsOwnAssetFolder) {
         EXPECT_FALSE(Resources::LoadTemplate("leaf", &errors));
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find("no asset database"), std::string::npos) << errors[0];
+    }
+}
+
+// A record names a PNG picture under the asset folder with its extension; it is read once and
+// shared. A record's own check (an empty identifier) and a bad picture refuse the file, naming
+// the file and the field.
+TEST_F(ResourcesTest, RecordsNamePicturesAndCheckThemselves) {
+    TempAssets dir(
+        {{"SkinDatas/good.json", R"({"type": "TestSkin", "identifier": "cap",
+                                                "picture": {"asset": "Pictures/cap.png"}})"},
+         {"SkinDatas/twin.json", R"({"type": "TestSkin", "identifier": "twin",
+                                                "picture": {"asset": "Pictures/cap.png"}})"},
+         {"Bad/empty.json", R"({"type": "TestSkin", "identifier": ""})"},
+         {"Bad/missing.json", R"({"type": "TestSkin", "identifier": "x", "picture": {"asset": "Pictures/no.png"}})"},
+         {"Bad/json.json", R"({"type": "TestSkin", "identifier": "x", "picture": {"asset": "Bad/empty.json"}})"},
+         {"Bad/outside.json", R"({"type": "TestSkin", "identifier": "x", "picture": {"asset": "../cap.png"}})"},
+         {"Bad/notpng.json", R"({"type": "TestSkin", "identifier": "x", "picture": {"asset": "Pictures/text.png"}})"},
+         {"Pictures/text.png", "not a picture"}});
+    Image picture(4, 2, Rgba{1, 0, 0, 1});
+    ASSERT_TRUE(picture.SavePng(dir.root() + "/Pictures/cap.png"));
+    AssetDatabase db(dir.root());
+    world.AddSystem(&db);
+
+    std::vector<std::string> errors;
+    auto skins = Resources::LoadAll<TestSkin>("SkinDatas", &errors);
+    ASSERT_EQ(skins.size(), 2u) << (errors.empty() ? "" : errors[0]);
+    const Sprite* sprite = skins[0]->picture.sprite.get();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(skins[0]->picture.name, "Pictures/cap.png");
+    EXPECT_EQ(sprite->size, Vec2(4, 2));
+    EXPECT_EQ(sprite->image->GetPixel(3, 1), (Rgba{1, 0, 0, 1}));
+    EXPECT_EQ(skins[1]->picture.sprite.get(), sprite) << "a picture is read once and shared";
+
+    struct Bad {
+        const char* name;
+        const char* expected;
+    };
+    const Bad cases[] = {
+        {"Bad/empty", "Bad/empty.json: $.identifier: must not be empty"},
+        {"Bad/missing", "Bad/missing.json: $.picture: no picture \"Pictures/no.png\""},
+        {"Bad/json", "Bad/json.json: $.picture: \"Bad/empty.json\" is not a picture"},
+        {"Bad/outside", "Bad/outside.json: $.picture: \"../cap.png\" is not an asset name"},
+        {"Bad/notpng", "Bad/notpng.json: $.picture: "},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        EXPECT_EQ(Resources::Load<TestSkin>(c.name, &errors), nullptr);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
     }
 }
 

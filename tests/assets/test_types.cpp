@@ -19,6 +19,13 @@ void Probe::Awake() {
 
 void Probe::OnDestroy() { g_probeLog.push_back(label + ".OnDestroy"); }
 
+bool TestSkin::Validate(LoadContext& c) const {
+    if (!identifier.empty()) return true;
+    PathPart field(c, ".identifier");
+    c.Error("must not be empty");
+    return false;
+}
+
 void ProbeLink::Describe(TypeBuilder<ProbeLink>& type) {
     type.Field("name", &ProbeLink::name, "What the link is").Field("target", &ProbeLink::target, "An object");
 }
@@ -48,7 +55,8 @@ void RegisterTestTypes() {
     r.Register<TestSkin>("TestSkin")
         .Field("identifier", &TestSkin::identifier, "Name of the skin")
         .Field("price", &TestSkin::price, "Coins", AtLeast(0))
-        .Field("hat", &TestSkin::hat, "What is worn");
+        .Field("hat", &TestSkin::hat, "What is worn")
+        .Field("picture", &TestSkin::picture, "Its picture");
     r.Register<TestBonus>("TestBonus").Field("text", &TestBonus::text, "What the offer says");
     SceneSettings::Get().Register("testFog", SceneSetting{[](const Json& v, LoadContext& c) {
                                                               if (v.is_number()) return true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/picture.h"
 #include "platform/assets/template.h"
 #include "platform/core/component.h"
 
@@ -38,6 +39,10 @@ struct TestSkin {
     std::string identifier;
     int price = 0;
     TemplateRef hat;
+    PictureRef picture;
+
+    /// Refuses an empty identifier.
+    bool Validate(LoadContext& c) const;
 };
 
 struct TestBonus {

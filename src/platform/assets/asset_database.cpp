@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/assets/asset_load_context.h"
+#include "platform/core/image.h"
 #include "platform/core/json_file.h"
 #include "platform/core/type_registry.h"
 
@@ -116,6 +117,29 @@ std::shared_ptr<const Template> AssetDatabase::LoadTemplate(std::string_view nam
     return t;
 }
 
+std::shared_ptr<const Sprite> AssetDatabase::LoadPicture(std::string_view name, std::string& error) {
+    if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+    if (!ValidName(name, error)) return nullptr;
+    if (fs::path(name).extension() != ".png") {
+        error = "\"" + std::string(name) + "\" is not a picture: name a .png file under the asset folder";
+        return nullptr;
+    }
+    const std::string path = root_ + "/" + std::string(name);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        error = "no picture \"" + std::string(name) + "\" (" + path + " does not exist)";
+        return nullptr;
+    }
+    std::shared_ptr<Image> image = Image::LoadPng(path, error);
+    if (!image) return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::string(name);
+    sprite->size = {static_cast<float>(image->width()), static_cast<float>(image->height())};
+    sprite->image = std::move(image);
+    pictures_.emplace(std::string(name), sprite);
+    return sprite;
+}
+
 std::vector<std::string> AssetDatabase::ListFolder(std::string_view folder) const {
     std::vector<std::string> files;
     std::string error;
@@ -160,7 +184,8 @@ std::shared_ptr<const void> AssetDatabase::LoadRecord(std::string_view name, con
     std::vector<std::string> errors;
     RecordContext ctx(*this, path, errors);
     std::shared_ptr<void> value = actual->make();
-    if (!actual->ReadAll(value.get(), *json, ctx, {"type"})) {
+    if (!actual->ReadAll(value.get(), *json, ctx, {"type"}) ||
+        (actual->validate && !actual->validate(value.get(), ctx))) {
         error = errors.empty() ? path + ": unreadable record" : errors.front();
         for (size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
         return nullptr;
@@ -173,4 +198,5 @@ void AssetDatabase::ClearCache() {
     json_.clear();
     templates_.clear();
     records_.clear();
+    pictures_.clear();
 }

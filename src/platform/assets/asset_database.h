@@ -4,7 +4,8 @@
 // and spawns walk the parsed trees.
 //
 // Asset names are paths under the root without ".json": "scenes/main", "templates/coin",
-// "SkinDatas/skin_cap". Names never leave the root ("..", absolute paths are refused).
+// "SkinDatas/skin_cap"; pictures keep their extension ("SkinPictures/Crown.png"). Names never
+// leave the root ("..", absolute paths are refused).
 //
 // A world reads the database added to it (`world.Get<AssetDatabase>()`): the static
 // `Resources::` calls read the current world's. No threads.
@@ -21,6 +22,7 @@
 #include "platform/assets/template.h"
 #include "platform/core/world.h"
 
+struct Sprite;
 struct TypeInfo;
 
 class AssetDatabase final : public FindableSystem<AssetDatabase> {
@@ -45,6 +47,9 @@ public:
     std::shared_ptr<const nlohmann::json> ReadJson(std::string_view name, std::string& error);
     /// A template file ({"root": OBJECT}), cached. Null with `error` on failure.
     std::shared_ptr<const Template> LoadTemplate(std::string_view name, std::string& error);
+    /// A PNG picture under the root, named with its extension ("SkinPictures/Crown.png"), read
+    /// once and shared as a sprite of the whole picture. Null with `error` on failure.
+    std::shared_ptr<const Sprite> LoadPicture(std::string_view name, std::string& error);
     /// Names of the .json files directly in a folder under the root, sorted by file name
     /// ("SkinDatas" gives "SkinDatas/a", "SkinDatas/b"). Empty when the folder is missing.
     std::vector<std::string> ListFolder(std::string_view folder) const;
@@ -74,4 +79,5 @@ private:
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> json_;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
     std::map<std::string, CachedRecord, std::less<>> records_;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> pictures_;
 };

@@ -8,17 +8,9 @@ bool FieldCodec<TemplateRef>::Read(TemplateRef& v, const Json& j, LoadContext& c
         v = TemplateRef{};
         return true;
     }
-    if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string()) {
-        c.Error("expected {\"asset\": \"templates/name\"} or null");
-        return false;
-    }
-    auto* ctx = dynamic_cast<AssetLoadContext*>(&c);
-    if (!ctx) {
-        c.Error("asset references can only be read by the asset loader");
-        return false;
-    }
-    std::string name = j["asset"].get<std::string>();
-    std::string error;
+    std::string name, error;
+    AssetLoadContext* ctx = ReadAssetReference(j, c, "templates/name", name);
+    if (!ctx) return false;
     std::shared_ptr<const Template> t = ctx->assets().LoadTemplate(name, error);
     if (!t) {
         c.Error(error);

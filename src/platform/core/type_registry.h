@@ -54,11 +54,15 @@
 // Plain data types describe themselves the same way: records (skins, bonuses), each a file
 // {"type": "SkinData", field: value, …}, and structs written inside a field as
 // {field: value, …} (mesh parts). Registering a type again keeps the first registration.
+// A record checks rules between its fields, once all are read, in
+//   bool Validate(LoadContext& c) const;   // reports through c (PathPart for the field)
+// and the file is refused when it returns false.
 //
 // Value types are read by `FieldCodec<T>` (field_codec.h); specialise it for a new one.
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -208,6 +212,9 @@ struct TypeInfo {
     std::function<Component*(SceneObject&)> add;
     /// Makes one with the type's defaults (plain data).
     std::function<std::shared_ptr<void>()> make;
+    /// The record's own check once all its fields are read (records with a Validate); false
+    /// after reporting to the context.
+    std::function<bool(const void*, LoadContext&)> validate;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -661,6 +668,10 @@ TypeBuilder<T> TypeRegistry::Register(std::string name) {
     } else {
         t->kind = TypeInfo::Kind::kRecord;
         t->make = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+        if constexpr (requires(const T& v, LoadContext& c) {
+                          { v.Validate(c) } -> std::same_as<bool>;
+                      })
+            t->validate = [](const void* self, LoadContext& c) { return static_cast<const T*>(self)->Validate(c); };
     }
     TypeInfo& ref = *t;
     byType_[ref.type] = &ref;
