@@ -66,6 +66,22 @@ TEST_F(SceneManagerTest, BuildListAndReplacingLoad) {
     EXPECT_FALSE(sm.LoadScene(-1));
 }
 
+// A tool's own scene, outside the build list, loads by name as any scene does.
+TEST_F(SceneManagerTest, AnUnlistedSceneLoadsByName) {
+    SceneManager& sm = Start();
+    ASSERT_TRUE(sm.LoadScene(2));
+    ASSERT_TRUE(sm.LoadScene("scenes/first"));
+    EXPECT_EQ(sm.activeSceneBuildIndex(), kUnlistedScene);
+    SceneObject* a1 = world.FindObject("A1");
+    ASSERT_NE(a1, nullptr);
+    EXPECT_EQ(a1->scene(), kUnlistedScene);
+    EXPECT_EQ(world.FindObject("C1"), nullptr) << "the scene replaced the one before";
+    std::vector<std::string> errors;
+    EXPECT_FALSE(sm.LoadScene("scenes/nothing", &errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(world.FindObject("A1"), nullptr) << "a failed load left the scene in place";
+}
+
 TEST_F(SceneManagerTest, AsyncLoadsFillALoadingBarThatNeverGoesBack) {
     SceneManager& sm = Start();
     ASSERT_TRUE(sm.LoadScene(0));

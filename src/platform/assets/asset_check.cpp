@@ -20,6 +20,11 @@ std::map<std::string, AssetCheck>& Checks() {
     return checks;
 }
 
+std::map<std::string, FolderCheck>& FolderChecks() {
+    static std::map<std::string, FolderCheck> checks;
+    return checks;
+}
+
 std::vector<std::function<void(World&)>>& Setups() {
     static std::vector<std::function<void(World&)>> setups;
     return setups;
@@ -80,6 +85,10 @@ void CheckRecord(AssetDatabase& db, const std::string& name, const nlohmann::jso
 }  // namespace
 
 void RegisterAssetCheck(std::string filename, AssetCheck check) { Checks()[std::move(filename)] = std::move(check); }
+
+void RegisterFolderCheck(std::string folder, FolderCheck check) {
+    FolderChecks()[std::move(folder)] = std::move(check);
+}
 
 void RegisterAssetCheckSetup(std::function<void(World&)> setup) { Setups().push_back(std::move(setup)); }
 
@@ -145,6 +154,7 @@ bool CheckAssets(const std::string& assetsDir, std::vector<std::string>& errors,
                              "and no check is registered for this file");
         }
     }
+    for (const auto& [folder, check] : FolderChecks()) check(db, errors);
     if (!sawBuildList) errors.push_back(db.root() + "/build.json: the build list is missing");
     for (const auto& [name, why] : Required())
         if (!std::binary_search(files.begin(), files.end(), name + ".json"))

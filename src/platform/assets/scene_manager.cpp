@@ -110,6 +110,13 @@ void SceneManager::Advance(SceneLoadOperation& op) {
     }
 }
 
+bool SceneManager::LoadScene(std::string_view name, std::vector<std::string>* errors) {
+    std::vector<std::string> found;
+    bool ok = Activate(std::string(name), kUnlistedScene, "single", found);
+    if (errors) errors->insert(errors->end(), found.begin(), found.end());
+    return ok;
+}
+
 bool SceneManager::Activate(int index, const char* mode, std::vector<std::string>& errors) {
     std::string name = SceneName(index);
     if (name.empty()) {
@@ -118,6 +125,10 @@ bool SceneManager::Activate(int index, const char* mode, std::vector<std::string
         Log::Warning(errors.back());
         return false;
     }
+    return Activate(name, index, mode, errors);
+}
+
+bool SceneManager::Activate(const std::string& name, int index, const char* mode, std::vector<std::string>& errors) {
     int previous = world_.activeScene();
     world_.SetActiveScene(index);
     world_.BeginBatch();

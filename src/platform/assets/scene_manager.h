@@ -15,12 +15,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/assets/build_list.h"
 #include "platform/core/world.h"
 
 class AssetDatabase;
+
+/// The scene index of the objects of a scene loaded by name from outside the build list.
+inline constexpr int kUnlistedScene = -2;
 
 /// A scene load in progress. Progress only grows; it is 1 once the load is done.
 class SceneLoadOperation {
@@ -62,6 +66,10 @@ public:
     /// Loads a scene now (start-up, tests, tools; game code inside a frame uses
     /// LoadSceneAsync). Returns false with `errors` (also logged) when it cannot be loaded.
     bool LoadScene(int index, std::vector<std::string>* errors = nullptr);
+    /// Loads a scene that is not in the build list (a tool's own scene) by asset name
+    /// ("scenes/skin_showcase"), now and as LoadScene(index) does; its objects belong to the
+    /// scene kUnlistedScene. False with `errors` (also logged) when it cannot be loaded.
+    bool LoadScene(std::string_view name, std::vector<std::string>* errors = nullptr);
     using LoadDone = std::function<void(const SceneLoadOperation&)>;
     /// Starts loading a scene over the next frames; it is activated at the end of a frame.
     /// Loads run one after another, in the order asked. `done` runs when the load is done:
@@ -79,6 +87,7 @@ public:
 
 private:
     bool Activate(int index, const char* mode, std::vector<std::string>& errors);
+    bool Activate(const std::string& name, int index, const char* mode, std::vector<std::string>& errors);
     void Advance(SceneLoadOperation& op);
 
     World& world_;
