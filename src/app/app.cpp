@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/drawing.h"
 #include "app/frame_driver.h"
 #include "app/game_run.h"
 #include "app/simulated_ad_service.h"
@@ -24,6 +25,7 @@
 #include "flow/loading.h"
 #include "props/props_components.h"
 #include "ui/developer_overlay.h"
+#include "skins/skins_components.h"
 #include "ui/game_ui_components.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/asset_database.h"
@@ -112,6 +114,7 @@ void RegisterAllTypes() {
     RegisterPropsComponents();
     RegisterGameUiComponents();
     RegisterControlComponents();
+    RegisterSkinComponents();
 }
 
 namespace {
@@ -230,22 +233,6 @@ double PeakResidentMegabytes() {
     return kb / 1024.0;
 }
 
-/// Opens the window (off screen and hidden headless, --size big) and the renderer. False, said
-/// why, when nothing can be drawn.
-bool OpenDrawing(const Options& o, bool headless, Window& window, SceneRenderer& renderer) {
-    Window::Options wo;
-    wo.offscreen = headless;
-    wo.hidden = headless;
-    if (o.width > 0) {
-        wo.width = o.width;
-        wo.height = o.height;
-    }
-    std::string error;
-    if (window.Open(wo, error) && renderer.Init(error)) return true;
-    std::fprintf(stderr, "boardbrawl: cannot draw: %s\n", error.c_str());
-    return false;
-}
-
 /// Reads the recording of --replay whole. False, said why, when it cannot be played.
 bool OpenReplay(const std::string& path, PointerReplayer& replayer) {
     std::string error;
@@ -313,6 +300,7 @@ std::optional<int> App::RunWithoutGame() {
         return 0;
     }
     if (o.checkAssets) return CheckAssetsAndExit();
+    if (!o.skinPictures.empty()) return TakeSkinPictures();
     return std::nullopt;
 }
 
@@ -326,7 +314,7 @@ int App::Run() {
     Window window;
     SceneRenderer renderer;
     // A screenshot needs pictures even headless: an off-screen GL context then.
-    if ((!headless || !o.screenshot.empty()) && !OpenDrawing(o, headless, window, renderer)) return 1;
+    if ((!headless || !o.screenshot.empty()) && !OpenDrawing(headless, window, renderer, o.width, o.height)) return 1;
     PointerReplayer replayer;
     if (!o.replay.empty() && !OpenReplay(o.replay, replayer)) return 1;
 

@@ -20,9 +20,12 @@ public:
 
 private:
     // The phases of Run, in order.
-    /// --help, --version, --list-types and --check-assets: the exit status; none for a game run.
+    /// --help, --version, --list-types, --check-assets and --skin-pictures: the exit status;
+    /// none for a game run.
     std::optional<int> RunWithoutGame();
     int CheckAssetsAndExit();
+    /// Plays the skin showcase off screen and writes its pictures (skin_pictures.cpp).
+    int TakeSkinPictures();
     /// Drives the started run to its end (FrameDriver), with its screenshot; the exit status.
     int PlayFrames(GameRun& run, Window* window, SceneRenderer& renderer, const PointerReplayer& replayer,
                    Autoplay* bot);

@@ -49,6 +49,8 @@ std::string Usage() {
            "  --levels N            with --autoplay, stop once N levels have been completed, and\n"
            "                        print a summary line for every level played\n"
            "  --check-assets        check every file under the asset folder and exit\n"
+           "  --skin-pictures DIR   write a transparent PNG picture of every skin into DIR and exit\n"
+           "  --upscale K           ... K times the showcase camera's size (1 to 10, default 4)\n"
            "  --list-types          print every component and record type with its fields and exit\n"
            "  --help                print this and exit\n"
            "  --version             print the version and exit\n";
@@ -115,6 +117,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 o.atFrame = n;
                 atFrameGiven = true;
             }
+        } else if (a == "--upscale") {
+            int64_t n = 0;
+            if (!value(v) || !ToInt(v, n) || n < 1 || n > 10)
+                return fail("--upscale needs a whole number from 1 to 10");
+            o.upscale = static_cast<int>(n);
         } else if (a == "--dt") {
             float f = 0;
             if (!value(v) || !ToFloat(v, f) || f <= 0 || f > 1) return fail("--dt needs seconds between 0 and 1");
@@ -133,13 +140,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--ads needs instant, simulated or none");
             o.ads = v;
         } else if (a == "--data-dir" || a == "--trace" || a == "--assets" || a == "--screenshot" || a == "--record" ||
-                   a == "--replay") {
+                   a == "--replay" || a == "--skin-pictures") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");
             if (a == "--data-dir") o.dataDir = v;
             else if (a == "--trace") o.trace = v;
             else if (a == "--assets") o.assets = v;
             else if (a == "--screenshot") o.screenshot = v;
             else if (a == "--record") o.record = v;
+            else if (a == "--skin-pictures") o.skinPictures = v;
             else o.replay = v;
         } else {
             return fail("unknown option " + a);
@@ -150,6 +158,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return fail("--autoplay and --replay cannot be used together: both drive the pointer");
     if (o.levels && !o.autoplay) return fail("--levels needs --autoplay");
     if (atFrameGiven && o.screenshot.empty()) return fail("--at-frame needs --screenshot FILE");
+    if (o.upscale && o.skinPictures.empty()) return fail("--upscale needs --skin-pictures DIR");
     if (!o.screenshot.empty() && o.frames && o.atFrame > *o.frames)
         return fail("--at-frame " + std::to_string(o.atFrame) + " comes after the last frame (--frames " +
                     std::to_string(*o.frames) + "): the screenshot would never be taken");

@@ -29,6 +29,8 @@ struct Options {
     bool autoplay = false;            ///< the bot plays through the pointer
     std::optional<int> levels;        ///< with autoplay: stop once this many levels are completed
     std::vector<LevelBonus> bonuses;  ///< granted at the start of every level (--bonus, repeatable)
+    std::string skinPictures;         ///< write the skin pictures into this folder and exit
+    std::optional<int> upscale;       ///< times the showcase camera's size of the skin pictures (1..10)
     bool checkAssets = false;
     bool listTypes = false;  ///< print every designer type with its fields and exit
     bool help = false;

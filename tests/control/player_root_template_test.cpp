@@ -17,6 +17,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/render/render_components.h"
+#include "skins/skins_components.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ TEST(PlayerRootTemplateTest, LoadsWiredAndWalksOnTheProjectsLayers) {
     RegisterRenderComponents();
     RegisterControlComponents();
     RegisterCharacterComponents();
+    RegisterSkinComponents();
     AssetDatabase assets(BOARDBRAWL_ASSETS_DIR);
     MovementRig rig;
     // The body's meshes name shared materials.

@@ -5,6 +5,8 @@ effects the characters spawn. Both bodies are built from the 11-bone body plan
 rebuilt in each character's own build. Called from gen.py; writes under ASSETS."""
 import copy, json, os
 
+import skins
+
 STAND = 0.95  # m from the feet up to the hips, where the character's own object stands
 BONES = ["Pelvis", "Chest", "Head", "UpperArmL", "ForearmL", "UpperArmR", "ForearmR",
          "ThighL", "ShinL", "ThighR", "ShinR"]
@@ -22,6 +24,9 @@ PLAYER = dict(throwForce=280, detectionRadius=0.55, detectionDistance=0.85, grab
 # still, and it stays under the 2.45 m/s at which a contact would knock another one over.
 ENEMY = dict(moveSpeed=1.5, throwForce=380, throwDelay=[2.6, 4.2], throwMultiplier=1.0,
              escapeResistanceRange=[3, 6], bodyMass=6)
+# About one enemy in three wears a random hat: the crowds look varied, and the shop's hats are
+# seen in play before they are bought.
+ENEMY_HAT_CHANCE = 0.35
 PLAYER_COLORS = {"body": "player_body", "head": "player_head", "limb": "player_body"}
 ENEMY_COLORS = {"body": "enemy_body", "head": "enemy_head", "limb": "enemy_limb"}
 
@@ -239,8 +244,9 @@ def player_template(g):
         {"type": "Rigidbody", "mass": PLAYER["bodyMass"], "isKinematic": True, "drag": 0.1},
         {"type": "Animator", "clip": "Humanoid", "speed": 0},
         {"type": "Ragdoll", "ragdollColliders": refs(BONES)},
-        {"type": "CameraTarget"}],
-        "children": [bones, emoji_object(g, True), psychic_field(),
+        {"type": "CameraTarget"},
+        skins.skin_setter("Body/" + PATHS["Head"], True, 0, "Body/SkinChangeFX")],
+        "children": [bones, emoji_object(g, True), psychic_field(), skins.skin_change_fx(pos=(0, 0.8, 0)),
                      particles("Dust", (0, 0.05 - STAND, -0.15), playOnAwake=True, looping=True, duration=1, rateOverTime=14,
                                startLifetime=0.45, startSpeed=0.6, startSize=0.28, endSize=1.8, spreadAngle=70,
                                emitDirection=[0, 1, -1], startColor=[0.93, 0.9, 0.84, 0.8], sprite="dust"),
@@ -284,7 +290,8 @@ def enemy_template(g):
         {"type": "Animator", "clip": "Humanoid", "speed": 0},
         {"type": "Ragdoll", "ragdollColliders": refs(BONES)},
         # The body's solid capsule.
-        {"type": "CapsuleCollider", "radius": 0.3, "height": 1.6, "center": [0, 0.82 - STAND, 0]}],
+        {"type": "CapsuleCollider", "radius": 0.3, "height": 1.6, "center": [0, 0.82 - STAND, 0]},
+        skins.skin_setter("Body/" + PATHS["Head"], False, ENEMY_HAT_CHANCE)],
         # The grab trigger ahead of the chest, on a layer that meets only the player's back and
         # the level's zones: in a crowd it is tested against nothing else. It stays on while the
         # enemy is carried, thrown and falls, so it is what the death zone sees of the enemy.

@@ -347,5 +347,7 @@ if __name__ == "__main__":
     build_boards()
     ending_template()
     coins_ui.write_templates(sys.modules[__name__])
+    import skins
+    skins.write_all(sys.modules[__name__])
     import scenes
     scenes.write_scenes(sys.modules[__name__], STARTING, BOARDS)

@@ -2,6 +2,7 @@
 import math, os, random
 
 import coins_ui
+import skins
 
 FOG_SETTINGS = True
 
@@ -94,7 +95,8 @@ def main_scene(g, starting, boards):
         {"type": "GameManager", "goldBoxToSpawn": tref("gold_box"), "supportPhrases": SUPPORT_PHRASES},
         # The floating joystick: 270 pixels of drag give full deflection.
         {"type": "InputManager", "maxMagnitude": 270},
-        level_manager]}
+        level_manager,
+        skins.manager()]}
     if g.have("templates/hud"):
         # The HUD template cannot name the managers of this scene: its two controls are bound here.
         hud = {"template": "templates/hud", "name": "HUD", "overrides": coins_ui.main_scene_hud_overrides()}
@@ -115,7 +117,7 @@ def main_scene(g, starting, boards):
          "fieldOfView": 60, "noiseAmplitudeGain": 0, "noiseFrequency": 10}]}
     sun = {"name": "Sun", "rotation": [55, 35, 0], "components": [
         {"type": "DontDestroy"}, {"type": "Light", "color": [1, 0.97, 0.92, 1], "intensity": 0.85}]}
-    return {"settings": {}, "objects": [managers, hud, rig, vcam, sun]}
+    return {"settings": {}, "objects": [managers, hud, rig, vcam, sun] + skins.main_scene_objects(g)}
 
 
 # ---- level scenery ----------------------------------------------------------------------------------
