@@ -142,7 +142,7 @@ def wizard():
 
 
 def halo():
-    return [P("torus", (0.36, 0.055, 0.36), (0, 0, 0), [1, 0.92, 0.45, 1])]
+    return [P("torus", (0.36, 0.055, 0.36), (0, 0, 0), [1, 0.8, 0.18, 1])]
 
 
 def crown():
@@ -320,7 +320,7 @@ def shop_template(g):
     reward = fill("RewardPanel", [image([0.05, 0.06, 0.12, 0.82])], active=False, children=[
         ui("Title", (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (1000, 160), (0, 520), [text("NEW SKIN !", 110, YELLOW)]),
         ui("Glow", (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (820, 820), (0, 80), [image([1, 0.85, 0.25, 0.3], False)]),
-        ui("Backdrop", (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (540, 540), (0, 80), [image([1, 1, 1, 1], False)],
+        ui("Backdrop", (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (540, 540), (0, 80), [image([0.87, 0.9, 0.98, 1], False)],
            children=[fill("Picture", [image([1, 1, 1, 1], False)], margin=(60, 60))]),
         ui("ClaimButton", (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (560, 170), (0, -440),
            [image([0.2, 0.75, 0.35, 1]), click("CloseSkinRewardUI")],
