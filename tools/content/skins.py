@@ -270,6 +270,17 @@ def fill(name, comps=(), children=None, margin=(0, 0), pos=(0, 0), active=True):
     return ui(name, (0, 0), (1, 1), (0.5, 0.5), (-margin[0], -margin[1]), pos, comps, children, active)
 
 
+def glow(size, pos, rays, width, color):
+    """A burst of light behind something: `rays` bars through the middle, evenly turned, which
+    overlap into a bright centre; its owner spins it."""
+    bars = []
+    for i in range(rays):
+        bar = ui(f"Ray{i}", (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (size[0], width), (0, 0), [image(color, False)])
+        bar["rotation"] = [0, 0, round(180 * i / rays, 3)]
+        bars.append(bar)
+    return ui("Glow", (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), size, pos, children=bars)
+
+
 def click(method):
     """A button calling an operation of the shop (on the template's root)."""
     return {"type": "Button", "onClick": [{"target": {"ref": "."}, "component": "SkinsUI", "method": method}]}
@@ -295,7 +306,7 @@ def button_template(g):
 
 def shop_template(g):
     shop_button = ui("ShopButton", (0, 1), (0, 1), (0.5, 0.5), (190, 190), (135, -365), children=[
-        ui("Glow", (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (250, 250), (0, 0), [image([1, 0.85, 0.25, 0.45], False)]),
+        glow((250, 250), (0, 0), 6, 40, [1, 0.85, 0.25, 0.5]),
         fill("Face", [image(ACCENT), click("Show")], children=[fill("Label", [text("SKINS", 44)])])])
     grid = ui("Grid", (0.5, 1), (0.5, 1), (0.5, 1), (986, 734), (0, -160), [
         {"type": "GridLayoutGroup", "cellSize": [230, 230], "spacing": [22, 22], "constraint": "FixedColumnCount",
@@ -319,7 +330,7 @@ def shop_template(g):
     panel = fill("Panel", [image([0, 0, 0, 0])], children=[sheet], active=False)
     reward = fill("RewardPanel", [image([0.05, 0.06, 0.12, 0.82])], active=False, children=[
         ui("Title", (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (1000, 160), (0, 520), [text("NEW SKIN !", 110, YELLOW)]),
-        ui("Glow", (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (820, 820), (0, 80), [image([1, 0.85, 0.25, 0.3], False)]),
+        glow((900, 900), (0, 80), 10, 90, [1, 0.85, 0.25, 0.28]),
         ui("Backdrop", (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (540, 540), (0, 80), [image([0.87, 0.9, 0.98, 1], False)],
            children=[fill("Picture", [image([1, 1, 1, 1], False)], margin=(60, 60))]),
         ui("ClaimButton", (0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (560, 170), (0, -440),
