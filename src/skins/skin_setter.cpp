@@ -8,14 +8,6 @@
 #include "platform/render/particle_system.h"
 #include "skins/skin_manager.h"
 
-namespace {
-const char* PointName(SkinData::AttachmentPoint p) {
-    for (auto& [value, name] : EnumNames<SkinData::AttachmentPoint>::kValues)
-        if (value == p) return name;
-    return "?";
-}
-}  // namespace
-
 void SkinSetter::Awake() {
     attachementsDict.clear();
     for (const AttachmentPointAndTransform& a : attachementPoints)
@@ -47,7 +39,7 @@ void SkinSetter::SetSkin(SkinRef skinData, bool skinChangeEffect) {
     SceneObject* parent = point != attachementsDict.end() ? point->second.get() : nullptr;
     if (!parent) {
         Log::Warningf("{}: no {} attachment point to wear the skin \"{}\" on", object().name(),
-                      PointName(skinData->attachmentPoint), skinData->identifier);
+                      EnumName(skinData->attachmentPoint), skinData->identifier);
         return;
     }
     SceneObject* worn = Instantiate(skinData->skinTemplate, parent);
@@ -81,7 +73,7 @@ bool SkinSetter::Validate(std::string& error) const {
             return false;
         }
         if (seen[a.attachmentPoint]++) {
-            error = std::string("attachementPoints names the point ") + PointName(a.attachmentPoint) + " twice";
+            error = std::string("attachementPoints names the point ") + EnumName(a.attachmentPoint) + " twice";
             return false;
         }
     }

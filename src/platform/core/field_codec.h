@@ -179,6 +179,14 @@ struct FieldCodec<std::vector<T>> {
 template <class E>
 struct EnumNames;
 
+/// The designer name of an enumeration's value ("?" for a value without one), for messages.
+template <class E>
+const char* EnumName(E v) {
+    for (auto& [value, name] : EnumNames<E>::kValues)
+        if (value == v) return name;
+    return "?";
+}
+
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr const char* kType = "enum";
