@@ -15,6 +15,7 @@
 #include "skins/skin_manager.h"
 #include "skins/skin_settings.h"
 #include "skins/skin_setter.h"
+#include "ui/extensions.h"
 
 namespace {
 AdService* Ads(World& world) { return world.Get<AdService>(); }
@@ -23,17 +24,10 @@ void Show(const Ref<SceneObject>& o, bool on) {
     if (SceneObject* obj = o.get()) obj->SetActive(on);
 }
 
-// Whole thousands and millions, truncated: 999 stays 999, 1000 and 1999 are 1K.
-std::string Shortened(int n) {
-    if (n >= 1000000) return std::to_string(n / 1000000) + "M";
-    if (n >= 1000) return std::to_string(n / 1000) + "K";
-    return std::to_string(n);
-}
-
 nlohmann::json SkinName(const SkinRef& s) { return s ? nlohmann::json(s->identifier) : nlohmann::json(); }
 }  // namespace
 
-std::string SkinsUI::PriceText(int cost) { return Shortened(cost) + " <sprite=0>"; }
+std::string SkinsUI::PriceText(int cost) { return Extensions::KiloFormat(cost, true) + " <sprite=0>"; }
 
 bool SkinsUI::isOpen() const { return panel && panel->activeSelf(); }
 

@@ -26,6 +26,7 @@
 #include "skins/skin_setter.h"
 #include "skins/skins_ui.h"
 #include "skins_fixture.h"
+#include "ui/coins_ui.h"
 #include "support/program.h"
 
 namespace {
@@ -110,6 +111,12 @@ TEST_F(ShopTest, BuyingAgainstTheCoins) {
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(store->GetInt(StoreKey::kCoins, -1), 0);
     EXPECT_EQ(coinEvents, 1) << "the coin counter hears of it";
+    {
+        World::Scope scope(world());
+        CoinsUI* counter = world().FindFirst<CoinsUI>();
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->coinsText->text(), "0") << "the menu's counter shows what is left";
+    }
     EXPECT_EQ(Registered(), "skin_cap");
     EXPECT_EQ(Worn(), "skin_cap") << "kept on";
     EXPECT_EQ(Selection(), "skin_cap");
