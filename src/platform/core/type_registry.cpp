@@ -56,6 +56,8 @@ const char* UnitSymbol(Unit unit) {
             return "ui units";
         case Unit::kGravities:
             return "g";
+        case Unit::kSquareMetresPerSquareSecond:
+            return "m2/s2";
     }
     return "";
 }

@@ -98,6 +98,7 @@ enum class Unit : uint8_t {
     kPixels,
     kUiUnits,
     kGravities,
+    kSquareMetresPerSquareSecond,
 };
 /// "m", "s", "kg", … ("" for kNone).
 const char* UnitSymbol(Unit unit);

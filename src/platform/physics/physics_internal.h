@@ -104,6 +104,11 @@ struct Rec {
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
     bool appliedGravity = true;
     int appliedConstraints = -1;
+    float appliedSleepThreshold = -1;
+    /// Awake when the last step began: a body asleep before and after a step is not written back.
+    bool awakeBefore = false;
+    /// Kinematic bodies: seconds since code last moved it (it sleeps once still for long enough).
+    float stillTime = 0;
     /// Fastest speed at which contacts push this body out of an overlap, m/s.
     float maxDepenetration = 1e32f;
     bool hasMove = false, hasTurn = false;
@@ -227,6 +232,22 @@ struct Impl {
     void RemoveRec(Rec* r);
     void AddToWorld(Rec& r);
     void RemoveFromWorld(Rec& r);
+
+    // Sleeping (physics_sleep.cpp).
+    /// Wakes a sleeping body record (nothing for other records or bodies that never sleep).
+    void Wake(Rec& r);
+    /// Wakes every sleeping body whose box overlaps the record's box in the broadphase: what
+    /// rests on it or against it, before it moves, changes layer or leaves.
+    void WakeAround(const Rec& r);
+    /// Wakes every body (gravity or the layer table changed).
+    void WakeAll();
+    /// Gives a body record the activation state its sleep threshold asks for, awake.
+    void ResetActivation(Rec& r);
+    /// Puts a static collider's or trigger's box where its collision object now is.
+    void UpdateBox(Rec& r);
+    /// A kinematic body moved by code this step stays awake; one left still sleeps in time.
+    void KinematicMoved(Rec& r);
+    void SleepIfStill(Rec& r, btRigidBody& b);
 
     // Shapes (physics_shapes.cpp).
     /// Builds a record's shape from its colliders at its object's pose now.

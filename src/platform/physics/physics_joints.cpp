@@ -18,7 +18,10 @@ void Impl::DropJointsOf(Rec& r) {
         if (jr->constraint) dynamics->removeConstraint(jr->constraint.get());
         jr->constraint.reset();
         for (Rec* other : {jr->a, jr->b})
-            if (other && other != &r) std::erase(other->joints, j);
+            if (other && other != &r) {
+                Wake(*other);
+                std::erase(other->joints, j);
+            }
         jr->a = jr->b = nullptr;
         jr->dirty = true;
         structureDirty = true;
@@ -33,7 +36,10 @@ void Impl::BuildJoint(JointRec& jr) {
         dynamics->removeConstraint(jr.constraint.get());
         jr.constraint.reset();
         for (Rec* r : {jr.a, jr.b})
-            if (r) std::erase(r->joints, &j);
+            if (r) {
+                Wake(*r);
+                std::erase(r->joints, &j);
+            }
         jr.a = jr.b = nullptr;
     }
     if (!j.isActiveAndEnabled()) return;
@@ -77,6 +83,9 @@ void Impl::BuildJoint(JointRec& jr) {
     jr.constraint = std::move(c);
     jr.a = a;
     jr.b = b;
+    // A joint made or remade pulls at both bodies.
+    Wake(*a);
+    if (b) Wake(*b);
     a->joints.push_back(&j);
     if (b && b != a) b->joints.push_back(&j);
 }

@@ -95,6 +95,9 @@ void Impl::FollowLayer(Rec& r) {
     SetLayer(r, r.layerObject->layer());
     if (btBroadphaseProxy* proxy = r.co->getBroadphaseHandle())
         broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+    // It may now meet what it passed through, or let go of what rests on it.
+    Wake(r);
+    WakeAround(r);
 }
 
 void Impl::CarryMovedPose(Rec& r, bool kinematic) {
@@ -102,12 +105,21 @@ void Impl::CarryMovedPose(Rec& r, bool kinematic) {
         BuildShape(r);  // reads the new pose too
         return;
     }
+    // What rests on a moved static collider, or lies where it lands, wakes; so does a moved body.
+    if (r.kind != Rec::Kind::Body) WakeAround(r);
     btTransform t = RecTransform(r, r.current);
     r.co->setWorldTransform(t);
     // A kinematic body sweeps from where it was (and so pushes); anything else is placed.
     if (!kinematic) r.co->setInterpolationWorldTransform(t);
     r.last = r.current;
     r.KeepLocal();
+    if (r.kind == Rec::Kind::Body) {
+        Wake(r);
+        if (kinematic) KinematicMoved(r);
+    } else {
+        UpdateBox(r);
+        WakeAround(r);
+    }
 }
 
 void Impl::PrepareBody(Rec& r, btRigidBody& b) {
@@ -119,13 +131,17 @@ void Impl::PrepareBody(Rec& r, btRigidBody& b) {
         btTransform t = RecTransform(r, target);
         b.setWorldTransform(t);
         if (!kinematic) b.setInterpolationWorldTransform(t);
+        b.activate(true);
+        if (kinematic) KinematicMoved(r);
     }
+    if (kinematic) SleepIfStill(r, b);
     if (r.appliedConstraints != 0 && !kinematic) {
         // Frozen axes hold whatever velocity code gave the body.
         b.setLinearVelocity(b.getLinearVelocity() * b.getLinearFactor());
         b.setAngularVelocity(b.getAngularVelocity() * b.getAngularFactor());
     }
-    if (!kinematic) ++simulatedBodies;
+    r.awakeBefore = b.isActive();
+    if (!kinematic && r.awakeBefore) ++simulatedBodies;
     r.preVelocity = kinematic ? Vec3{} : FromBt(b.getLinearVelocity());
 }
 
@@ -142,6 +158,8 @@ void Impl::WriteBack() {
                 if (r->anchor && r->anchor->written) r->followParent = true;
                 continue;
             }
+        } else if (!r->awakeBefore && !b->isActive()) {
+            continue;  // asleep through the whole step: its object is where the physics left it
         }
         r->written = true;
         Pose p = ObjectPoseOf(*r);
@@ -179,8 +197,8 @@ void Impl::PlaceTriggers() {
             r.co->setWorldTransform(RecTransform(r, p));
             r.last = p;
             r.KeepLocal();
+            UpdateBox(r);
         }
-        aabbsStale = true;
     }
 }
 

@@ -174,7 +174,13 @@ void Impl::SyncBodyFields(Rec& r) {
     float mass = std::max(1e-7f, rb.mass);
     if (rb.isKinematic) r.hasReleaseVelocity = false;  // taken back before it was let go
     bool kinematicChanged = rb.isKinematic != r.appliedKinematic;
+    float sleepThreshold = std::max(0.0f, rb.sleepThreshold);
+    if (sleepThreshold != r.appliedSleepThreshold) {
+        r.appliedSleepThreshold = sleepThreshold;
+        ResetActivation(r);
+    }
     if (kinematicChanged || mass != r.appliedMass) {
+        Wake(r);
         // Bullet keeps dynamic bodies in a list of its own: a change of kind re-adds the body.
         bool wasIn = r.inWorld;
         if (kinematicChanged) RemoveFromWorld(r);
@@ -204,6 +210,7 @@ void Impl::SyncBodyFields(Rec& r) {
         if (kinematicChanged && wasIn) AddToWorld(r);
     }
     if (rb.useGravity != r.appliedGravity) {
+        Wake(r);
         int flags = b->getFlags();
         if (rb.useGravity) {
             b->setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
@@ -221,6 +228,7 @@ void Impl::SyncBodyFields(Rec& r) {
     }
     r.maxDepenetration = std::max(0.0f, rb.maxDepenetrationVelocity);
     if (rb.constraints != r.appliedConstraints) {
+        Wake(r);
         b->setLinearFactor(AxisFactor(rb.constraints, kFreezePositionX));
         b->setAngularFactor(AxisFactor(rb.constraints, kFreezeRotationX));
         r.appliedConstraints = rb.constraints;

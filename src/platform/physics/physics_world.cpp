@@ -57,6 +57,8 @@ Impl::Impl(PhysicsWorld& o) : owner(o) {
     dynamics =
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     dynamics->setGravity(btVector3(0, -9.81f, 0));
+    // Sleeping objects keep their boxes; what code moves gets a fresh one (see physics_sleep.cpp).
+    dynamics->setForceUpdateAllAabbs(false);
 }
 
 Impl::~Impl() {
@@ -77,6 +79,8 @@ Rec* Impl::NewRec(Rec::Kind kind) {
 
 void Impl::RemoveFromWorld(Rec& r) {
     if (!r.inWorld) return;
+    // What rested on it or against it falls or moves on.
+    WakeAround(r);
     if (btRigidBody* b = r.body()) dynamics->removeRigidBody(b);
     else dynamics->removeCollisionObject(r.co.get());
     r.inWorld = false;
@@ -93,8 +97,10 @@ void Impl::AddToWorld(Rec& r) {
     } else {
         dynamics->addCollisionObject(r.co.get(), kGroupStatic, kGroupMoving);
     }
-    r.co->forceActivationState(DISABLE_DEACTIVATION);
     r.inWorld = true;
+    ResetActivation(r);
+    // Whatever sleeps where it appears must make room.
+    WakeAround(r);
 }
 
 void Impl::SetOffset(Rec& r, const btTransform& offset) {
@@ -252,6 +258,7 @@ Vec3 PhysicsWorld::gravity() const { return physics_detail::FromBt(impl_->dynami
 
 void PhysicsWorld::SetGravity(Vec3 g) {
     impl_->dynamics->setGravity(physics_detail::ToBt(g));
+    impl_->WakeAll();
     for (auto& r : impl_->recs)
         if (btRigidBody* b = r->body())
             if (!(b->getFlags() & BT_DISABLE_WORLD_GRAVITY)) b->setGravity(physics_detail::ToBt(g));
@@ -271,6 +278,7 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
+    impl_->WakeAll();
 }
 
 uint32_t PhysicsWorld::CollisionMask(int layer) const {
@@ -388,7 +396,10 @@ void PhysicsWorld::Detach(CharacterJoint& j) {
     if (!jr) return;
     if (jr->constraint) impl_->dynamics->removeConstraint(jr->constraint.get());
     for (Rec* r : {jr->a, jr->b})
-        if (r) std::erase(r->joints, &j);
+        if (r) {
+            impl_->Wake(*r);
+            std::erase(r->joints, &j);
+        }
     std::erase_if(impl_->joints, [jr](const auto& p) { return p.get() == jr; });
     j.rec_ = nullptr;
 }

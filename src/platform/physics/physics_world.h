@@ -1,7 +1,8 @@
 #pragma once
 // The physics of one World, on Bullet: a WorldSystem stepped once per fixed step (0.02 s, one
-// substep, gravity (0, -9.81, 0), no sleeping, so that the same inputs give the same poses
-// bit for bit).
+// substep, gravity (0, -9.81, 0)). The same inputs give the same poses bit for bit. Bodies at
+// rest fall asleep and cost next to nothing until something wakes them (see Rigidbody and
+// physics_sleep.cpp).
 //
 // One physics step (PhysicsStep, after the FixedUpdates):
 //   1. records follow component changes: new and removed bodies, colliders and joints,
@@ -10,7 +11,8 @@
 //      (kinematic bodies sweep there, others are placed), then MovePosition/MoveRotation
 //      targets apply;
 //   3. one Bullet step;
-//   4. simulated bodies (and kinematic ones moved by MovePosition) write their objects' poses;
+//   4. simulated bodies that were awake (and kinematic ones moved by MovePosition) write their
+//      objects' poses;
 //   5. contacts and trigger overlaps that began in this step are collected, deduplicated and
 //      sorted by object ids, then delivered: OnCollisionEnter and OnTriggerEnter to every
 //      active component of each side's collider object and rigid body object.

@@ -37,7 +37,9 @@ void Rigidbody::SetVelocity(Vec3 v) {
         return;
     }
     if (rec_ && rec_->co) {
-        if (!isKinematic) rec_->body()->setLinearVelocity(ToBt(v));
+        if (isKinematic) return;
+        rec_->body()->setLinearVelocity(ToBt(v));
+        rec_->body()->activate(true);
         return;
     }
     velocity_ = v;
@@ -50,7 +52,9 @@ Vec3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
     if (rec_ && rec_->co) {
-        if (!isKinematic) rec_->body()->setAngularVelocity(ToBt(w));
+        if (isKinematic) return;
+        rec_->body()->setAngularVelocity(ToBt(w));
+        rec_->body()->activate(true);
         return;
     }
     angularVelocity_ = w;
@@ -75,6 +79,12 @@ Quat Rigidbody::rotation() const {
 Vec3 Rigidbody::worldCenterOfMass() const {
     if (rec_ && rec_->co) return FromBt(rec_->co->getWorldTransform().getOrigin());
     return transform().position();
+}
+
+bool Rigidbody::IsSleeping() const { return rec_ && rec_->co && rec_->co->getActivationState() == ISLAND_SLEEPING; }
+
+void Rigidbody::WakeUp() {
+    if (rec_ && rec_->co) rec_->body()->activate(true);
 }
 
 void Rigidbody::MovePosition(Vec3 p) {
@@ -106,6 +116,7 @@ void Rigidbody::ApplyLinear(Vec3 dv, Vec3 force) {
         btRigidBody* b = rec_->body();
         if (dv.SqrLength() > 0) b->setLinearVelocity(b->getLinearVelocity() + ToBt(dv) * b->getLinearFactor());
         if (force.SqrLength() > 0) b->applyCentralForce(ToBt(force));
+        b->activate(true);
         return;
     }
     velocity_ += dv;
@@ -139,6 +150,7 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
         return;
     }
     btRigidBody* b = rec_->body();
+    b->activate(true);
     switch (mode) {
         case ForceMode::Force:
             b->applyTorque(ToBt(t));
@@ -195,5 +207,9 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
                "Frozen world axes, a sum of 2, 4, 8 (position x, y, z) and 16, 32, 64 (rotation x, y, z)",
                Range{0, 126})
         .Field("maxDepenetrationVelocity", &Rigidbody::maxDepenetrationVelocity,
-               "Fastest speed at which contacts push the body out of an overlap", Unit::kMetresPerSecond, AtLeast(0));
+               "Fastest speed at which contacts push the body out of an overlap", Unit::kMetresPerSecond, AtLeast(0))
+        .Field("sleepThreshold", &Rigidbody::sleepThreshold,
+               "Kinetic energy per kilogram (half the squared speed) below which the body may fall asleep once it "
+               "and all it touches have been that slow for 2 s; 0 keeps it always awake",
+               Unit::kSquareMetresPerSquareSecond, Range{0, 1000});
 }

@@ -7,6 +7,14 @@
 // The designer fields are plain members; the physics reads them before every step, so
 // writing `isKinematic`, `mass`, `useGravity` or `constraints` at any time takes effect
 // from the next step.
+//
+// A body that has been slower than `sleepThreshold` for two seconds, together with everything
+// it touches or is joined to, falls asleep: it stops being simulated and costs next to nothing
+// until something wakes it. It wakes when code acts on it (a velocity, force, torque, impulse
+// or explosion, a move, a change of kind, mass, gravity, frozen axes, layer, colliders or
+// joints), when a moving body touches it, and when what it rests on moves by code, changes
+// layer or goes. Sleeping depends only on the steps and the calls made, so runs repeat bit for
+// bit.
 
 #include "anim/base/quat.h"
 #include "anim/base/vec.h"
@@ -35,6 +43,9 @@ public:
     int constraints = kConstraintsNone;
     /// Fastest speed at which contacts push this body out of an overlap, m/s.
     float maxDepenetrationVelocity = 1e32f;
+    /// Kinetic energy per kilogram (½·v², m²/s²; the same bound on ½·ω² in rad²/s²) below
+    /// which the body may fall asleep; 0 keeps it always awake.
+    float sleepThreshold = 0.005f;
 
     ~Rigidbody() override;
 
@@ -51,6 +62,11 @@ public:
     Quat rotation() const;
     /// Centre of mass in world space, metres.
     Vec3 worldCenterOfMass() const;
+
+    /// Whether the body is asleep (not simulated until something wakes it).
+    bool IsSleeping() const;
+    /// Wakes the body; it may fall asleep again once it has been slow for two seconds.
+    void WakeUp();
 
     /// Moves the body to `p` (world metres) at the next physics step; a kinematic body
     /// sweeps there and pushes what it meets.
