@@ -27,8 +27,14 @@
 // field lifts them all, and the frames timed while it holds them and the character circles:
 //   level psychic mean_ms <mean> p99_ms <99th percentile>
 //
-// Usage: bench_level [frames] [--fight|--crowd|--play|--psychic]   (default 3000 measured frames after
-// 120 warm-up frames; --fight, --crowd, --play or --psychic runs only that case)
+// The last case drops 30 ragdolls of the game's body plan (assets/templates/body_plan.json,
+// every bone simulated) onto the first board of level 1, lets them come to rest and times
+// whole frames of the level with them lying there:
+//   level settled 30 mean_ms <mean> p99_ms <99th percentile>
+//
+// Usage: bench_level [frames] [--fight|--crowd|--play|--psychic|--settled]   (default 3000 measured
+// frames after 120 warm-up frames; --fight, --crowd, --play, --psychic or --settled runs only that
+// case)
 
 #include <algorithm>
 #include <atomic>
@@ -48,7 +54,9 @@
 #include "control/new_joystick_controller.h"
 #include "platform/assets/instantiate.h"
 #include "platform/assets/resources.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_types.h"
+#include "platform/physics/rigidbody.h"
 #include "props/breakable_box.h"
 #include "props/explosive_box.h"
 #include "app/app.h"
@@ -302,6 +310,118 @@ int Psychic(int frames) {
 
 }  // namespace
 
+struct Figures {
+    double mean = 0, p99 = 0;
+};
+
+Figures Summarise(const std::vector<double>& ms) {
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    Figures f;
+    for (double v : ms) f.mean += v;
+    f.mean /= static_cast<double>(ms.size());
+    f.p99 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
+    return f;
+}
+
+/// World box of the floor of the board nearest `near`: its child "Floor"'s box colliders.
+bool FirstBoardFloor(World& world, Vec3 near, Vec3& lo, Vec3& hi) {
+    std::vector<Board*> boards;
+    world.FindAll(boards);
+    Board* nearest = nullptr;
+    for (Board* b : boards)
+        if (!nearest ||
+            Vec3::Distance(b->transform().position(), near) < Vec3::Distance(nearest->transform().position(), near))
+            nearest = b;
+    Transform* floor = nearest ? nearest->transform().Find("Floor") : nullptr;
+    if (!floor) return false;
+    std::vector<BoxCollider*> slabs;
+    floor->object().GetComponentsInChildren(slabs);
+    if (slabs.empty()) return false;
+    lo = Vec3{1e9f, 1e9f, 1e9f};
+    hi = -lo;
+    for (BoxCollider* c : slabs) {
+        Bounds b = c->bounds();
+        Vec3 l = b.min(), h = b.max();
+        lo = {std::min(lo.x, l.x), std::min(lo.y, l.y), std::min(lo.z, l.z)};
+        hi = {std::max(hi.x, h.x), std::max(hi.y, h.y), std::max(hi.z, h.z)};
+    }
+    return true;
+}
+
+/// Thirty ragdolls dropped onto the first board, at rest, and the frames of the level timed.
+int Settled(int frames) {
+    constexpr int kRagdolls = 30, kColumns = 6, kRows = 5;
+    Run run(GameRunConfig{});
+    std::string error;
+    if (!run.StartLevelOne(error)) {
+        std::fprintf(stderr, "bench_level: %s\n", error.c_str());
+        return 1;
+    }
+    World& world = run.game->world();
+    for (int i = 0; i < 30; ++i) run.game->Frame(kDt);  // the level assembles its boards
+    NewJoystickController* player = world.FindFirst<NewJoystickController>();
+    Vec3 start = player ? player->transform().position() : Vec3{};
+    Vec3 lo, hi;
+    if (!FirstBoardFloor(world, start, lo, hi)) {
+        std::fprintf(stderr, "bench_level: level 1 has no first board floor\n");
+        return 1;
+    }
+    auto plan = run.game->assets().LoadTemplate("templates/body_plan", error);
+    if (!plan) {
+        std::fprintf(stderr, "bench_level: %s\n", error.c_str());
+        return 1;
+    }
+    // A grid over the floor, a metre in from its edges, leaving the player's spot free; each
+    // body dropped from a metre up, tipped over so that it lands lying.
+    std::vector<Rigidbody*> bones;
+    for (int i = 0, placed = 0; placed < kRagdolls && i < 2 * kRagdolls; ++i) {
+        float u = (static_cast<float>(i % kColumns) + 0.5f) / kColumns;
+        float v = (static_cast<float>((i / kColumns) % kRows) + 0.5f) / kRows;
+        Vec3 at{lo.x + 1 + u * (hi.x - lo.x - 2), hi.y + 1, lo.z + 1 + v * (hi.z - lo.z - 2)};
+        if (Vec3::Distance({at.x, start.y, at.z}, start) < 1.5f) continue;
+        SpawnPose pose{at, Quat::Euler(80 + 5.0f * static_cast<float>(i % 3), 37.0f * static_cast<float>(i),
+                                       10.0f * static_cast<float>(i % 4))};
+        SceneObject* body = InstantiateInto(world, *plan, nullptr, &pose);
+        if (!body) {
+            std::fprintf(stderr, "bench_level: the body plan did not spawn\n");
+            return 1;
+        }
+        std::vector<Rigidbody*> own;
+        body->GetComponentsInChildren(own);
+        bones.insert(bones.end(), own.begin(), own.end());
+        ++placed;
+    }
+    auto asleep = [&] {
+        int n = 0;
+        for (Rigidbody* b : bones) n += b->IsSleeping() ? 1 : 0;
+        return n;
+    };
+    // Left to settle: up to a minute of game time.
+    int settleFrames = 0;
+    while (asleep() < static_cast<int>(bones.size()) && settleFrames < 3600) {
+        run.game->Frame(kDt);
+        ++settleFrames;
+    }
+    int asleepBefore = asleep();
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(frames));
+    for (int f = 0; f < frames; ++f) {
+        auto t0 = std::chrono::steady_clock::now();
+        run.game->Frame(kDt);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    Figures fig = Summarise(ms);
+    std::printf("level settled %d mean_ms %.4f p99_ms %.4f\n", kRagdolls, fig.mean, fig.p99);
+    std::printf(
+        "# %zu bones on the first board (%.1f x %.1f m): %d asleep after %d frames of settling, %d asleep after the "
+        "%d timed frames\n",
+        bones.size(), hi.x - lo.x, hi.z - lo.z, asleepBefore, settleFrames, asleep(), frames);
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 3000;
     Log::SetEcho(false);
@@ -312,6 +432,7 @@ int main(int argc, char** argv) {
     if (only == "--fight" || only == "--crowd") return Fighting(frames, only);
     if (only == "--play") return Playing();
     if (only == "--psychic") return Psychic(frames);
+    if (only == "--settled") return Settled(frames);
     // Record the walk once.
     {
         GameRunConfig config;
@@ -373,5 +494,6 @@ int main(int argc, char** argv) {
     if (int status = BigBreak(*run.game, root)) return status;
     if (int status = Fighting(frames, "")) return status;
     if (int status = Playing()) return status;
-    return Psychic(frames);
+    if (int status = Psychic(frames)) return status;
+    return Settled(frames);
 }

@@ -213,6 +213,53 @@ TEST_F(SleepTest, WhatHappensElsewhereLeavesASleeperAlone) {
     EXPECT_TRUE(box->IsSleeping());
 }
 
+TEST_F(SleepTest, ASleeperInsideATriggerStaysInsideUntilOneOfThemMoves) {
+    Floor();
+    SceneObject* zone = StaticBox("Zone", {0, 1, 0}, {4, 2, 4});
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* heard = zone->AddComponent<EventRecorder>();
+    Rigidbody* box = DynamicBox("Box", {0, 0.55f, 0}, {1, 1, 1});
+    ASSERT_TRUE(StepUntilAsleep({box}));
+    ASSERT_EQ(heard->entered.size(), 1u);
+    Step(20);
+    EXPECT_EQ(heard->entered.size(), 1u);
+    // The trigger goes away and comes back: the sleeper enters again, once.
+    zone->transform.SetPosition({10, 1, 0});
+    Step();
+    zone->transform.SetPosition({0, 1, 0});
+    Step(5);
+    EXPECT_EQ(heard->entered.size(), 2u);
+    EXPECT_TRUE(box->IsSleeping());
+}
+
+// Round shapes roll on for ever without rolling friction, and so never sleep; a little of it
+// brings them to rest.
+TEST_F(SleepTest, RollingFrictionBringsARollingCapsuleToRest) {
+    struct Case {
+        float rollingFriction;
+        bool rests;
+    } cases[] = {{0, false}, {0.01f, true}};
+    for (const Case& k : cases) {
+        World w;
+        PhysicsWorld p(w);
+        SceneObject* floor = w.CreateObject("Floor");
+        floor->transform.SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->size = {100, 1, 100};
+        SceneObject* o = w.CreateObject("Log");
+        o->transform.SetPosition({0, 0.2f, 0});
+        auto* c = o->AddComponent<CapsuleCollider>();
+        c->radius = 0.2f;
+        c->height = 1;
+        c->direction = 0;
+        c->rollingFriction = k.rollingFriction;
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetAngularVelocity({0, 0, 4});
+        for (int i = 0; i < 400; ++i) w.Frame(0.02f);
+        EXPECT_EQ(rb->IsSleeping(), k.rests) << k.rollingFriction;
+        if (!k.rests) EXPECT_GT(rb->angularVelocity().Length(), 0.5f);
+    }
+}
+
 // Same inputs, same poses bit for bit, with bodies falling asleep and woken by an impulse, a
 // teleport, a kinematic sweep and a hit: two worlds stepped side by side.
 TEST(PhysicsDeterminism, SleepersWokenByImpulseTeleportSweepAndHitMatchBitForBit) {

@@ -57,5 +57,9 @@ void Collider::Describe(TypeBuilder<Collider>& type) {
         .Field("friction", &Collider::friction, "Friction coefficient of the surface (both sides multiply)",
                Range{0, 100})
         .Field("bounciness", &Collider::bounciness,
-               "Restitution: 0 no bounce, 1 a perfect bounce (both sides multiply)", Range{0, 1});
+               "Restitution: 0 no bounce, 1 a perfect bounce (both sides multiply)", Range{0, 1})
+        .Field("rollingFriction", &Collider::rollingFriction,
+               "Resistance to rolling and spinning on a surface (the lever arm of the resisting torque, combined "
+               "with the other side's friction); 0: round shapes roll on for ever",
+               Unit::kMetres, Range{0, 1});
 }

@@ -24,6 +24,10 @@ public:
     float friction = 0.6f;
     /// Restitution: 0 no bounce, 1 a perfect bounce (combined by multiplying both sides).
     float bounciness = 0;
+    /// Resistance to rolling and to spinning on a surface, metres (the lever arm of the
+    /// resisting torque; combined with the other side's friction). 0: a round shape rolls on
+    /// for ever.
+    float rollingFriction = 0;
 
     ~Collider() override;
 

@@ -88,18 +88,25 @@ struct TriggerCallback final : btCollisionWorld::ContactResultCallback {
     const Impl& impl;
     Rec& trigger;
     std::vector<std::pair<Collider*, Rec*>>& found;
-    TriggerCallback(const Impl& i, Rec& t, std::vector<std::pair<Collider*, Rec*>>& f)
-        : impl(i), trigger(t), found(f) {}
+    /// Sleeping bodies met by a trigger that has not moved: they are inside exactly as before.
+    std::vector<Rec*>& unchanged;
+    TriggerCallback(const Impl& i, Rec& t, std::vector<std::pair<Collider*, Rec*>>& f, std::vector<Rec*>& u)
+        : impl(i), trigger(t), found(f), unchanged(u) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const Rec* other = co ? static_cast<const Rec*>(co->getUserPointer()) : nullptr;
+        Rec* other = co ? static_cast<Rec*>(co->getUserPointer()) : nullptr;
         if (!other || other == &trigger) return false;
         Rigidbody* otherBody = other->kind == Rec::Kind::Body ? other->rb : other->rb;
         // A trigger meets nothing of its own body, and two bodiless colliders never meet.
         if (trigger.rb && otherBody == trigger.rb) return false;
         if (!trigger.rb && !otherBody) return false;
-        return impl.RecsCollide(trigger, *other);
+        if (!impl.RecsCollide(trigger, *other)) return false;
+        if (!trigger.retest && other->kind == Rec::Kind::Body && co->getActivationState() == ISLAND_SLEEPING) {
+            unchanged.push_back(other);
+            return false;
+        }
+        return true;
     }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -228,12 +235,23 @@ std::vector<Pair> TriggersEntered(Impl& m) {
     std::vector<Key>& inside = m.triggerInside;
     inside.clear();
     std::vector<std::pair<Collider*, Rec*>>& found = m.triggerFound;
+    std::vector<Rec*>& unchanged = m.triggerUnchanged;
     for (auto& rp : m.recs) {
         Rec& r = *rp;
         if (r.kind != Rec::Kind::Trigger || !r.co || !r.inWorld || r.liveParts.empty() || !r.liveParts[0]) continue;
         found.clear();
-        TriggerCallback cb(m, r, found);
+        unchanged.clear();
+        TriggerCallback cb(m, r, found, unchanged);
         m.dynamics->contactTest(r.co.get(), cb);
+        r.retest = false;
+        // Neither side moved: what was inside still is, and nothing entered.
+        for (Rec* other : unchanged)
+            for (Collider* c : other->liveParts) {
+                if (!c) continue;
+                uint64_t a = r.liveParts[0]->serial(), b = c->serial();
+                Key key = a < b ? Key{a, b} : Key{b, a};
+                if (std::binary_search(m.triggerPairs.begin(), m.triggerPairs.end(), key)) inside.push_back(key);
+            }
         for (auto& [c, other] : found) {
             Collider* t = r.liveParts[0];
             if (!m.LayersCollide(t->object().layer(), c->object().layer())) continue;
@@ -245,6 +263,7 @@ std::vector<Pair> TriggersEntered(Impl& m) {
         }
     }
     std::sort(inside.begin(), inside.end());
+    inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
     m.triggerPairs.swap(inside);
     return entered;
 }

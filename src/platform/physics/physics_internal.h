@@ -109,6 +109,8 @@ struct Rec {
     bool awakeBefore = false;
     /// Kinematic bodies: seconds since code last moved it (it sleeps once still for long enough).
     float stillTime = 0;
+    /// Triggers: placed since their overlaps were last tested (sleepers inside must be tested again).
+    bool retest = true;
     /// Fastest speed at which contacts push this body out of an overlap, m/s.
     float maxDepenetration = 1e32f;
     bool hasMove = false, hasTurn = false;
@@ -201,6 +203,7 @@ struct Impl {
     // while the same things keep touching.
     std::vector<std::pair<uint64_t, uint64_t>> triggerInside;
     std::vector<std::pair<Collider*, Rec*>> triggerFound;
+    std::vector<Rec*> triggerUnchanged;  // bodies inside a trigger where neither side moved
     std::vector<Ref<Component>> receivers;
     Collision delivered;
 

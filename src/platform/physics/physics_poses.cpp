@@ -49,6 +49,7 @@ void Impl::PlaceAt(Rec& r, const Pose& pose) {
     r.last = pose;
     r.KeepLocal();
     r.posed = true;
+    r.retest = true;
 }
 
 btTransform Impl::RecTransform(const Rec& r, const Pose& p) const {
@@ -197,6 +198,7 @@ void Impl::PlaceTriggers() {
             r.co->setWorldTransform(RecTransform(r, p));
             r.last = p;
             r.KeepLocal();
+            r.retest = true;
             UpdateBox(r);
         }
     }

@@ -52,6 +52,13 @@ float DampingFor(float drag, float dt) {
     return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
 }
 
+void SetSurface(btCollisionObject& co, const Collider& c) {
+    co.setFriction(c.friction);
+    co.setRestitution(c.bounciness);
+    co.setRollingFriction(c.rollingFriction);
+    co.setSpinningFriction(c.rollingFriction);
+}
+
 btVector3 AxisFactor(int constraints, int firstBit) {
     return {(constraints & firstBit) ? 0.0f : 1.0f, (constraints & (firstBit << 1)) ? 0.0f : 1.0f,
             (constraints & (firstBit << 2)) ? 0.0f : 1.0f};
@@ -122,8 +129,7 @@ void Impl::BuildBodyShape(Rec& r, const Pose& pose) {
     InstallBodyShape(r, std::move(shape));
     SetOffset(r, offset);
     if (!r.parts.empty()) {
-        r.co->setFriction(r.parts[0]->friction);
-        r.co->setRestitution(r.parts[0]->bounciness);
+        SetSurface(*r.co, *r.parts[0]);
     }
     PlaceAt(r, pose);
     r.appliedMass = -1;                       // mass and inertia depend on the shape
@@ -156,8 +162,7 @@ void Impl::BuildColliderShape(Rec& r, const Pose& pose) {
         r.co->setUserPointer(&r);
     }
     r.co->setCollisionShape(r.shape.get());
-    r.co->setFriction(c.friction);
-    r.co->setRestitution(c.bounciness);
+    SetSurface(*r.co, c);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (r.kind == Rec::Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     r.co->setCollisionFlags(flags);
