@@ -1,5 +1,6 @@
 // The ragdoll crowd scenes ("pile" and "walkers" for N = 10, 50, 200) stepped through the
-// engine and, in the same run, by Bullet directly. One line per run:
+// engine, with characters built from the game's body plan template as the game builds them,
+// and, in the same run, by Bullet directly. One line per run:
 //   crowd SCENE N mean_ms p99_ms raw_mean_ms ratio
 // (ratio = engine mean / raw mean). `--quick` runs fewer steps, for a smoke test;
 // `--only SCENE N` runs one of them; `--engine` skips the raw run (for profiling).
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "engine_crowd.h"
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
             // slows both alike.
             std::vector<double> rawMs, engineMs;
             crowd::EngineCrowd e(walkers, n);
+            for (const std::string& d : e.differences())
+                std::printf("# the body plan template differs from the crowd scenes' plan: %s\n", d.c_str());
             std::unique_ptr<crowd::RawCrowd> r;
             if (!engineOnly) r = std::make_unique<crowd::RawCrowd>(walkers, n);
             for (int i = 0; i < warmup; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
-// The 11-bone character of the crowd scenes as a table, shared by the engine scene (which
-// mirrors assets/templates/body_plan.json) and the same scene on Bullet directly.
+// The 11-bone character of the crowd scenes as a table: the raw Bullet scene is built from it,
+// the engine scene from the game's body plan template (assets/templates/body_plan.json), which
+// the engine scene checks against it.
 
 #include <array>
 

@@ -31,6 +31,8 @@ struct CountHits final : btCollisionWorld::ContactResultCallback {
         return 0;
     }
 };
+/// A bone's origin in the standing pose: its joint, or its centre for the root bone.
+Vec3 Origin(size_t bone) { return kBones[bone].parent < 0 ? kBones[bone].centre : kBones[bone].pivot; }
 }  // namespace
 
 struct RawCrowd::State {
@@ -117,10 +119,11 @@ struct RawCrowd::State {
         WalkPose w = Walk(i, n, t);
         std::array<btTransform, kBones.size()> world_{};
         btTransform root(Bt(Quat::Euler(0, w.headingDeg, 0)), Bt(w.rootPosition));
+        // Each bone turns about its joint, as the engine's bones (origins at the joints) do; the
+        // body sits at the bone's centre.
         for (size_t k = 0; k < kBones.size(); ++k) {
             const Bone& b = kBones[k];
-            Vec3 parentCentre = b.parent < 0 ? Vec3{} : kBones[static_cast<size_t>(b.parent)].centre;
-            Vec3 local = b.centre - parentCentre;
+            Vec3 local = Origin(k) - (b.parent < 0 ? Vec3{} : Origin(static_cast<size_t>(b.parent)));
             Quat rot{};
             if (k == static_cast<size_t>(kPelvis)) local.y += w.pelvisBob;
             if (k == static_cast<size_t>(kThighL)) rot = Quat::Euler(w.thighL, 0, 0);
@@ -131,7 +134,8 @@ struct RawCrowd::State {
             if (k == static_cast<size_t>(kUpperArmR)) rot = Quat::Euler(w.armR, 0, 0);
             const btTransform& parent = b.parent < 0 ? root : world_[static_cast<size_t>(b.parent)];
             world_[k] = parent * btTransform(Bt(rot), Bt(local));
-            bodies[static_cast<size_t>(i) * kBones.size() + k]->setWorldTransform(world_[k]);
+            btTransform centre = world_[k] * btTransform(btQuaternion::getIdentity(), Bt(b.centre - Origin(k)));
+            bodies[static_cast<size_t>(i) * kBones.size() + k]->setWorldTransform(centre);
         }
         btVector3 ahead = root.getOrigin() + root.getBasis() * btVector3(0, 0, 1) + btVector3(0, 1, 0);
         probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ahead));

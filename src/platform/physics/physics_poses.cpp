@@ -147,13 +147,19 @@ void Impl::PrepareBody(Rec& r, btRigidBody& b) {
 }
 
 void Impl::WriteBack() {
-    for (Rec* r : writeOrder) {
+    const size_t n = writeOrder.size();
+    for (size_t i = 0; i < n; ++i) {
+        Rec* r = writeOrder[i];
+        // The records and objects of a crowd lie all over the heap: fetch ahead.
+        if (i + 4 < n) __builtin_prefetch(writeOrder[i + 4]);
+        if (i + 2 < n) __builtin_prefetch(writeOrder[i + 2]->object);
         btRigidBody* b = r->body();
         if (!b) continue;
         bool moved = r->hasMove || r->hasTurn;
         r->hasMove = r->hasTurn = false;
         r->written = false;
-        if (r->rb->isKinematic) {
+        // As synced before the step (no code runs during it).
+        if (r->appliedKinematic) {
             r->preVelocity = FromBt(b->getLinearVelocity());
             if (!moved) {
                 if (r->anchor && r->anchor->written) r->followParent = true;
