@@ -256,7 +256,9 @@ TEST_F(SleepTest, RollingFrictionBringsARollingCapsuleToRest) {
         rb->SetAngularVelocity({0, 0, 4});
         for (int i = 0; i < 400; ++i) w.Frame(0.02f);
         EXPECT_EQ(rb->IsSleeping(), k.rests) << k.rollingFriction;
-        if (!k.rests) EXPECT_GT(rb->angularVelocity().Length(), 0.5f);
+        if (!k.rests) {
+            EXPECT_GT(rb->angularVelocity().Length(), 0.5f);
+        }
     }
 }
 
