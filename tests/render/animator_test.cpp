@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <string>
 
 #include "platform/core/world.h"
 #include "platform/render/animator.h"
@@ -78,7 +81,7 @@ TEST(Animator, SpeedBlendsIdleWalkAndRun) {
         return widest;
     };
     EXPECT_LT(swing(0), 0.01f) << "standing still the legs stay";
-    EXPECT_NEAR(swing(1), 30, 1) << "walking swings the thighs 30 degrees";
+    EXPECT_NEAR(swing(1), 24, 1) << "walking swings the thighs 24 degrees";
     EXPECT_GT(swing(2), swing(1) + 5) << "running swings them wider";
 }
 
@@ -97,6 +100,51 @@ TEST(Animator, LegsSwingInOppositionAndKneesBendOnlyBackwards) {
             EXPECT_LE(foot.z, 1e-4f) << shin << " bends forwards";
         }
     }
+}
+
+// At full speed the humanoid runs: over a stride the legs swing fore and aft under the hips
+// (the feet never splay sideways), the knee of the leg swinging forwards folds, the arms hang
+// close to the sides, bent at the elbow, each swinging against its leg, and the hips bob.
+TEST(Animator, FullSpeedReadsAsARun) {
+    World world;
+    Body body(world);
+    auto* anim = body.root->AddComponent<Animator>();
+    anim->SetFloat("speed", 2);
+    auto dir = [&](const char* bone, Vec3 along) { return body.bones[bone]->transform.rotation() * along; };
+    auto degrees = [](Vec3 a, Vec3 b) { return Vec3::Angle(a, b); };
+    float widestFold = 0, widestSplay = 0, widestArmOut = 0, fewestElbow = 180, lowHip = 10, highHip = -10;
+    int armsAgainstLegs = 0, frames = 0;
+    for (int i = 0; i < 60; ++i) {
+        anim->Evaluate(1 / 60.0f);
+        for (const char* side : {"L", "R"}) {
+            std::string s(side);
+            Vec3 out = s == "L" ? Vec3::Left() : Vec3::Right();
+            Vec3 thigh = dir(("Thigh" + s).c_str(), Vec3::Down()), shin = dir(("Shin" + s).c_str(), Vec3::Down());
+            widestFold = std::max(widestFold, degrees(thigh, shin));
+            // Sideways as the hips see it (they turn a little with the stride).
+            Vec3 hipsOut = body.bones["Pelvis"]->transform.rotation() * out;
+            widestSplay = std::max(widestSplay,
+                                   std::fabs(std::asin(std::clamp(Vec3::Dot(shin, hipsOut), -1.0f, 1.0f))) * 57.2958f);
+            Vec3 upper = dir(("UpperArm" + s).c_str(), out), fore = dir(("Forearm" + s).c_str(), out);
+            // How far the upper arm leans out from the body's side plane.
+            widestArmOut = std::max(widestArmOut, std::asin(std::clamp(Vec3::Dot(upper, out), -1.0f, 1.0f)) * 57.2958f);
+            fewestElbow = std::min(fewestElbow, degrees(upper, fore));
+            // The hand ahead while the foot on the same side is behind, and the other way round.
+            float hand =
+                (body.bones["Forearm" + s]->transform.TransformPoint(Vec3{}) - body.root->transform.position()).z;
+            if (std::fabs(thigh.z) > 0.2f) armsAgainstLegs += (hand > 0) == (thigh.z < 0) ? 1 : 0;
+        }
+        float hip = body.bones["Pelvis"]->transform.localPosition().y;
+        lowHip = std::min(lowHip, hip);
+        highHip = std::max(highHip, hip);
+        ++frames;
+    }
+    EXPECT_GT(widestFold, 60) << "the knee of the swinging leg folds";
+    EXPECT_LT(widestSplay, 3) << "feet stay under the hips";
+    EXPECT_LT(widestArmOut, 15) << "arms hang close to the sides";
+    EXPECT_GT(fewestElbow, 70) << "elbows stay bent";
+    EXPECT_GT(armsAgainstLegs, 0);
+    EXPECT_GT(highHip - lowHip, 0.02f) << "the hips bob";
 }
 
 TEST(Animator, GenericClipsMoveTheirOwnObjectAtTheSpeedParameter) {

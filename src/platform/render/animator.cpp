@@ -91,33 +91,41 @@ void Animator::Pose(size_t i, Vec3 offset, Vec3 eulerDeg) {
 void Animator::EvaluateHumanoid(float dt, float s) {
     // Blend weights: walking grows from 0 to 1 over speed 0..1, running on top over 1..2.
     float walk = Mathf::Clamp01(s), run = Mathf::Clamp01(s - 1);
-    float cadence = 1.6f * walk + 0.6f * run;  // strides per second
+    float cadence = 1.5f * walk + 0.9f * run;  // strides (two steps) per second
     phase_ = std::fmod(phase_ + 2 * Mathf::PI * cadence * dt, 2 * Mathf::PI);
     idlePhase_ = std::fmod(idlePhase_ + 2 * Mathf::PI * 0.45f * dt, 2 * Mathf::PI);
-    float sp = std::sin(phase_);
+    // sp > 0: the left leg is behind and the right one ahead; the left leg swings forwards
+    // through the half stride where cp < 0.
+    float sp = std::sin(phase_), cp = std::cos(phase_);
     float idle = (1 - walk) * std::sin(idlePhase_);
 
-    float thigh = 30 * walk + 15 * run;
-    float shin = 20 * walk + 25 * run;
-    float arm = 25 * walk + 20 * run;
-    Pose(kPelvis, {0, (0.03f * walk + 0.03f * run) * std::fabs(sp) + 0.006f * idle, 0}, {0, 4 * walk * sp, 0});
-    Pose(kChest, {0, 0.008f * idle, 0}, {10 * run + 1.5f * idle, -6 * walk * sp, 0});
-    Pose(kHead, {}, {-1.5f * idle - 6 * run, 3 * walk * sp, 0});
-    // A positive turn about x swings a hanging leg backwards; the legs swing in opposition.
+    // Hips: up at each push-off, turning with the leg that swings forwards; the chest leans into
+    // the stride and turns against the hips, the head stays level.
+    float lean = 4 * walk + 10 * run;
+    Pose(kPelvis, {0, (0.025f * walk + 0.03f * run) * std::fabs(sp) + 0.006f * idle, 0}, {0, 6 * walk * sp, 0});
+    Pose(kChest, {0, 0.008f * idle, 0}, {lean + 1.5f * idle, -9 * walk * sp, 0});
+    Pose(kHead, {}, {-0.7f * lean - 1.5f * idle, 3 * walk * sp, 0});
+
+    // Legs swing fore and aft under the hips (a positive turn about x swings a hanging leg
+    // backwards). The knee of the leg swinging forwards folds, most at mid-swing, and
+    // straightens before the foot lands; the leg on the ground keeps a little bend.
+    float thigh = 24 * walk + 18 * run;
+    float knee = 6 * walk + 8 * run, fold = 30 * walk + 55 * run;
     Pose(kThighL, {}, {thigh * sp, 0, 0});
     Pose(kThighR, {}, {-thigh * sp, 0, 0});
-    // Knees only bend backwards, on the leg that is behind.
-    Pose(kShinL, {}, {shin * std::max(0.0f, sp), 0, 0});
-    Pose(kShinR, {}, {shin * std::max(0.0f, -sp), 0, 0});
+    Pose(kShinL, {}, {knee + fold * std::max(0.0f, -cp), 0, 0});
+    Pose(kShinR, {}, {knee + fold * std::max(0.0f, cp), 0, 0});
+
     // Arms lie along their own x axis in the body plan: a turn about z first lets them hang
-    // at the sides, then a turn about x swings them forwards and back, each against its leg.
-    // Elbows bend forwards a little (a turn about the forearm's y), more when running.
-    const float hang = 68 - 4 * idle;
+    // close to the sides, then a turn about x swings each against its leg. The elbows bend
+    // forwards (a turn about the forearm's y), to a right angle when running.
+    const float hang = 80 - 3 * idle;
+    float arm = 22 * walk + 23 * run;
     Pose(kUpperArmL, {}, {-arm * sp, 0, hang});
     Pose(kUpperArmR, {}, {arm * sp, 0, -hang});
-    float elbow = 18 + 25 * run;
-    Pose(kForearmL, {}, {0, elbow, 0});
-    Pose(kForearmR, {}, {0, -elbow, 0});
+    float elbow = 12 + 33 * walk + 45 * run;
+    Pose(kForearmL, {}, {0, elbow + 8 * walk * sp, 0});
+    Pose(kForearmR, {}, {0, -elbow + 8 * walk * sp, 0});
 }
 
 void Animator::EvaluateGeneric(float dt, float s) {
