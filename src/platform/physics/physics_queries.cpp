@@ -69,6 +69,7 @@ namespace {
 struct RayCallback final : btCollisionWorld::RayResultCallback {
     uint32_t mask;
     bool triggers;
+    bool staticOnly = false;
     Collider* hit = nullptr;
     btVector3 normal;
     RayCallback(uint32_t m, bool t) : mask(m), triggers(t) {}
@@ -76,7 +77,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const Rec* r = co ? static_cast<const Rec*>(co->getUserPointer()) : nullptr;
-        return r && (triggers || r->kind != Rec::Kind::Trigger);
+        if (!r) return false;
+        if (staticOnly) return r->kind == Rec::Kind::Static;
+        return triggers || r->kind != Rec::Kind::Trigger;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const Rec* r = static_cast<const Rec*>(result.m_collisionObject->getUserPointer());
@@ -96,6 +99,15 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, QueryTriggers triggers,
                            RaycastHit& hit) {
+    return CastRay(origin, direction, maxDistance, layerMask, triggers, false, hit);
+}
+
+bool PhysicsWorld::RaycastStatic(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
+    return CastRay(origin, direction, maxDistance, layerMask, QueryTriggers::Ignore, true, hit);
+}
+
+bool PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+                           bool staticOnly, RaycastHit& hit) {
     Vec3 d = direction.Normalized();
     if (d.SqrLength() == 0 || !(maxDistance > 0)) return false;
     physics_detail::Impl& m = *impl_;
@@ -103,6 +115,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     m.RefreshAabbs();
     btVector3 from = ToBt(origin), to = ToBt(origin + d * maxDistance);
     RayCallback cb(layerMask, triggers == QueryTriggers::Collide);
+    cb.staticOnly = staticOnly;
     m.dynamics->rayTest(from, to, cb);
     if (!cb.hit) return false;
     hit.collider = cb.hit;

@@ -64,6 +64,9 @@ public:
     /// See Physics::Raycast.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, QueryTriggers triggers,
                  RaycastHit& hit);
+    /// The nearest static collider (no rigid body, no trigger: the level's own geometry) on a
+    /// layer of `layerMask` along a ray; what moves is looked through.
+    bool RaycastStatic(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, RaycastHit& hit);
 
     /// Number of bodies, static colliders and triggers in the simulation (for tests and tools).
     int recordCount() const;
@@ -83,5 +86,7 @@ public:
     physics_detail::Impl& impl() { return *impl_; }
 
 private:
+    bool CastRay(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+                 bool staticOnly, RaycastHit& hit);
     std::unique_ptr<physics_detail::Impl> impl_;
 };

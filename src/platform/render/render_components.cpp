@@ -2,6 +2,7 @@
 
 #include "platform/core/type_registry.h"
 #include "platform/render/animator.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
@@ -18,4 +19,5 @@ void RegisterRenderComponents() {
     r.Register<Light>("Light");
     r.Register<ParticleSystem>("ParticleSystem");
     r.Register<Animator>("Animator");
+    r.Register<BlobShadow>("BlobShadow");
 }

@@ -11,6 +11,7 @@
 #include "anim/base/mathf.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/light.h"
@@ -59,6 +60,24 @@ struct Run {
 };
 
 Vec3 Column(const Mat4& m, int c) { return {m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]}; }
+
+// A white disc whose alpha is full in the middle and falls smoothly to nothing at the rim.
+std::shared_ptr<Image> MakeBlob() {
+    constexpr int kSize = 64;
+    std::vector<uint8_t> px(static_cast<size_t>(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float u = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1,
+                  v = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+            float r = std::sqrt(u * u + v * v);
+            float t = Mathf::Clamp01((1 - r) / 0.75f);  // 0 at the rim, 1 from a quarter of the way in
+            float a = t * t * (3 - 2 * t);
+            uint8_t* p = &px[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(a * 255));
+        }
+    return Image::FromPixels(kSize, kSize, std::move(px));
+}
 }  // namespace
 
 struct SceneRenderer::Impl {
@@ -80,8 +99,11 @@ struct SceneRenderer::Impl {
     std::vector<OpaqueItem> opaque;
     std::vector<BlendedItem> blended;
     std::vector<MeshInstance> blendedMeshes, meshUpload;
-    std::vector<SpriteInstance> sprites, spriteUpload;
+    std::vector<SpriteInstance> sprites, spriteUpload, shadows;
     std::vector<Run> runs;
+    uint32_t shadowFirst = 0;  // index of the first shadow in the uploaded sprite instances
+    // The soft disc every blob shadow is drawn with (white; the instance colour darkens it).
+    std::shared_ptr<Image> blob;
     // The camera of the frame being collected, and the lighting and fog of its world.
     Vec3 camPos, camForward, camRight, camUp;
     const RenderSettings* settings = nullptr;
@@ -189,6 +211,17 @@ struct SceneRenderer::Impl {
         AddSprite(*s, Column(m, 3), ax, ay, sr.color);
     }
 
+    void AddShadow(const BlobShadow& bs) {
+        BlobShadow::Placement p;
+        if (!bs.Place(p)) return;
+        // Two axes across the floor, each a diameter long.
+        Vec3 across = Vec3::Cross(p.normal, std::fabs(p.normal.z) < 0.9f ? Vec3::Forward() : Vec3::Right());
+        across = across.Normalized();
+        Vec3 along = Vec3::Cross(across, p.normal).Normalized();
+        float d = 2 * p.radius;
+        shadows.push_back({p.centre, across * d, along * d, Rgba{0.03f, 0.03f, 0.08f, p.opacity}, {0, 0, 1, 1}});
+    }
+
     void AddParticles(ParticleSystem& ps) {
         if (ps.particles().empty()) return;
         const Sprite* s = ps.sprite().get();
@@ -214,6 +247,7 @@ struct SceneRenderer::Impl {
                 if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) AddMesh(*mr, m);
                 else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) AddSpriteRenderer(*sr, m);
                 else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) AddParticles(*ps);
+                else if (auto* bs = dynamic_cast<BlobShadow*>(c.get())) AddShadow(*bs);
             }
         }
         for (SceneObject* child : o.children()) Collect(*child, m);
@@ -243,6 +277,8 @@ struct SceneRenderer::Impl {
     /// Sorts the frame's items into draw order and uploads their instances.
     void OrderAndUpload();
     void DrawOpaque(World& world, const Mat4& viewProj);
+    /// Every blob shadow of the frame in one instanced draw, on the floors just drawn.
+    void DrawShadows(const Mat4& viewProj);
     void DrawBlended(const Mat4& viewProj);
     void EvictUnused();
 };
@@ -273,6 +309,7 @@ bool SceneRenderer::Init(std::string& error) {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
+    r.blob = MakeBlob();
     r.ready = true;
     return true;
 }
@@ -324,6 +361,7 @@ void SceneRenderer::Impl::DrawScene(World& world, Camera& cam, int w, int h) {
     CollectScene(world);
     OrderAndUpload();
     DrawOpaque(world, viewProj);
+    DrawShadows(viewProj);
     DrawBlended(viewProj);
     glBindVertexArray(0);
 }
@@ -346,6 +384,7 @@ void SceneRenderer::Impl::CollectScene(World& world) {
     blended.clear();
     blendedMeshes.clear();
     sprites.clear();
+    shadows.clear();
     for (SceneObject* root : world.roots()) Collect(*root, Mat4::Identity());
 }
 
@@ -374,6 +413,8 @@ void SceneRenderer::Impl::OrderAndUpload() {
             runs.back().count++;
         else runs.push_back({b.sprite, b.resource, slot, 1});
     }
+    shadowFirst = static_cast<uint32_t>(spriteUpload.size());
+    spriteUpload.insert(spriteUpload.end(), shadows.begin(), shadows.end());
 
     glBindBuffer(GL_ARRAY_BUFFER, meshInstanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshUpload.size() * sizeof(MeshInstance)), meshUpload.data(),
@@ -413,6 +454,26 @@ void SceneRenderer::Impl::DrawOpaque(World& world, const Mat4& viewProj) {
         i = j;
     }
     stats.opaque = static_cast<int>(opaque.size());
+}
+
+void SceneRenderer::Impl::DrawShadows(const Mat4& viewProj) {
+    stats.shadows = static_cast<int>(shadows.size());
+    if (shadows.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    spriteProgram.Use();
+    SetCommonUniforms(spriteProgram, viewProj);
+    glUniform1i(spriteProgram.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures.Get(blob.get()));
+    glBindVertexArray(spriteVao);
+    PointSpriteInstances(shadowFirst);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shadows.size()));
+    stats.drawCalls++;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void SceneRenderer::Impl::DrawBlended(const Mat4& viewProj) {

@@ -3,8 +3,8 @@
 // current GL framebuffer or into an off-screen image. Needs a current GL context (Window, or
 // a hidden window under SDL's offscreen driver).
 //
-// Opaque meshes are drawn first, instanced by mesh (one draw call per distinct mesh); then
-// everything blended (transparent materials, sprites, particles) back to front, with
+// Opaque meshes are drawn first, instanced by mesh (one draw call per distinct mesh); then the
+// blob shadows on them, all in one draw call; then everything blended (transparent materials, sprites, particles) back to front, with
 // consecutive items of one mesh or one texture drawn together; then the UI, in its order.
 
 #include <memory>
@@ -20,6 +20,7 @@ struct RenderStats {
     int drawCalls = 0;  ///< GL draw calls of the last frame
     int opaque = 0;     ///< opaque mesh renderers drawn
     int blended = 0;    ///< blended meshes, sprites and particles drawn
+    int shadows = 0;    ///< blob shadows drawn
     int uiTriangles = 0;
 };
 
