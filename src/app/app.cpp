@@ -254,6 +254,8 @@ GameRunConfig MakeRunConfig(const Options& o, const PointerReplayer& replayer) {
     }
     // A fixed headless step longer than the usual clamp is taken as it is.
     config.maximumDeltaTime = std::max(config.maximumDeltaTime, o.dt);
+    config.screenWidth = o.screenWidth;
+    config.screenHeight = o.screenHeight;
     config.assets = o.assets;
     config.trace = o.trace;
     config.record = o.record;

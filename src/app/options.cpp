@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -26,6 +27,7 @@ std::string Usage() {
            "  --headless            run without a window (the default where there is no display)\n"
            "  --frames N            stop after N frames\n"
            "  --dt SECONDS          fixed frame step of headless runs (default 0.016667)\n"
+           "  --screen WxH          screen size of headless runs in pixels (default 540x960)\n"
            "  --seed N              seed of the shared random generator (default 1)\n"
            "  --data-dir DIR        folder of the settings store and analytics\n"
            "                        (default $XDG_DATA_HOME/boardbrawl or ~/.local/share/boardbrawl)\n"
@@ -135,6 +137,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                         known = true;
                     }
             if (!known) return fail("--bonus needs CoinMultiplier, Giant, Invincibility, Explosions or Psychic");
+        } else if (a == "--screen") {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (!value(v) || std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 1 || h < 1 ||
+                w > 8192 || h > 8192)
+                return fail("--screen needs a size in pixels such as 1080x1920");
+            o.screenWidth = w;
+            o.screenHeight = h;
         } else if (a == "--ads") {
             if (!value(v) || (v != "instant" && v != "simulated" && v != "none"))
                 return fail("--ads needs instant, simulated or none");

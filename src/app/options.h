@@ -11,8 +11,9 @@
 struct Options {
     bool headless = false;  ///< no window; forced when there is no display
     bool headlessGiven = false;
-    std::optional<int64_t> frames;  ///< stop after this many frames
-    float dt = 1.0f / 60.0f;        ///< fixed frame step in seconds for headless runs
+    std::optional<int64_t> frames;              ///< stop after this many frames
+    float dt = 1.0f / 60.0f;                    ///< fixed frame step in seconds for headless runs
+    int screenWidth = 540, screenHeight = 960;  ///< screen of a headless run, pixels
     uint64_t seed = 1;
     bool seedGiven = false;
     std::string dataDir;              ///< settings and analytics; empty: the user's data folder

@@ -3,6 +3,7 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/tween/sequence.h"
+#include "platform/vcam/camera_brain.h"
 #include "platform/vcam/virtual_camera.h"
 #include "platform/core/type_registry.h"
 
@@ -13,6 +14,13 @@ void CustomCam::Awake() {
     if (!camera) camera = GetComponent<Camera>();
     noiseStage = vCam;
     framingStage = vCam;
+    // The live virtual camera's field of view (widened on narrow screens) is the lens.
+    if (auto* brain = GetComponent<CameraBrain>()) {
+        Ref<Camera> lens = camera;
+        brain->onFieldOfView = [lens](float degrees) {
+            if (lens) lens->fieldOfView = degrees;
+        };
+    }
 }
 
 void CustomCam::Shake(float intensity, float time) {

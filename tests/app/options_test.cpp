@@ -7,11 +7,11 @@
 namespace {
 
 TEST(OptionsTest, ReadsEveryFlag) {
-    ParseResult r =
-        ParseOptions({"--headless", "--frames",     "120",   "--dt",       "0.02", "--seed",   "7",       "--data-dir",
-                      "/tmp/d",     "--scene",      "3",     "--ads",      "none", "--trace",  "t.jsonl", "--assets",
-                      "a",          "--screenshot", "s.png", "--at-frame", "30",   "--record", "r.txt",   "--bonus",
-                      "Psychic",    "--bonus",      "Giant"});
+    ParseResult r = ParseOptions({"--headless", "--frames",   "120",     "--dt",     "0.02",     "--seed",
+                                  "7",          "--data-dir", "/tmp/d",  "--scene",  "3",        "--ads",
+                                  "none",       "--trace",    "t.jsonl", "--assets", "a",        "--screenshot",
+                                  "s.png",      "--at-frame", "30",      "--record", "r.txt",    "--bonus",
+                                  "Psychic",    "--bonus",    "Giant",   "--screen", "1080x1920"});
     ASSERT_TRUE(r.ok) << r.error;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -27,7 +27,10 @@ TEST(OptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o.atFrame, 30);
     EXPECT_EQ(o.record, "r.txt");
     EXPECT_EQ(o.bonuses, (std::vector<LevelBonus>{LevelBonus::Psychic, LevelBonus::Giant}));
+    EXPECT_EQ(o.screenWidth, 1080);
+    EXPECT_EQ(o.screenHeight, 1920);
     EXPECT_TRUE(ParseOptions({}).ok);
+    EXPECT_EQ(ParseOptions({}).options.screenWidth, 540);
     EXPECT_FLOAT_EQ(ParseOptions({}).options.dt, 1.0f / 60);
 }
 
@@ -46,6 +49,10 @@ TEST(OptionsTest, RefusesUnknownAndMalformedFlags) {
         {"--bonus"},
         {"--bonus", "Flying"},
         {"--bonus", "psychic"},
+        {"--screen", "1080"},
+        {"--screen", "0x100"},
+        {"--screen", "100x200x3"},
+        {"--screen", "-5x10"},
         {"--trace"},
         {"--scene", "999999999"},
         {"frames"},

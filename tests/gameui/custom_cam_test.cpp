@@ -163,3 +163,15 @@ TEST_F(CustomCamTest, PriorityHandsTheViewToAnotherCameraAndBackgroundIsTheRende
     EXPECT_EQ(rig->camera->backgroundColor, Rgba(0.3f, 0.6f, 0.9f, 1));
     EXPECT_EQ(rig->GetBackgroundColor(), Rgba(0.3f, 0.6f, 0.9f, 1));
 }
+
+// The live virtual camera's lens is the rendering camera's: widened for a narrow screen, it
+// widens the picture too.
+TEST_F(CustomCamTest, TheRenderingCameraTakesTheVirtualCamerasFieldOfView) {
+    vcam->follow = world.CreateObject("Target");
+    vcam->horizontalFieldOfView = 52;
+    world.Frame(kDt);
+    Camera* camera = rig->camera.get();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, vcam->FieldOfViewFor(brain->aspect));
+    EXPECT_GT(camera->fieldOfView, 60);
+}

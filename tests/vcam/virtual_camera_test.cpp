@@ -69,6 +69,64 @@ TEST_F(VirtualCameraTest, DistanceChangesAtRunTimeAndDampingEasesTowardsIt) {
     EXPECT_NEAR(Vec3::Distance(CameraPosition(), target->transform.position()), 14.06f, 0.01f);
 }
 
+// On a narrow screen the vertical angle widens until the view is as wide as asked; on a wide one
+// the vertical angle holds. The target still sits at its screen position.
+TEST_F(VirtualCameraTest, AHorizontalFieldOfViewWidensTheLensOnNarrowScreens) {
+    struct Case {
+        float aspect, horizontal, vertical;  // expected vertical angle, degrees
+    } cases[] = {
+        {1080.0f / 1920.0f, 52, 2 * std::atan(std::tan(26 * Mathf::Deg2Rad) / (1080.0f / 1920.0f)) * Mathf::Rad2Deg},
+        {16.0f / 9.0f, 52, 60},  // wide enough already
+        {1080.0f / 1920.0f, 0, 60},
+    };
+    VirtualCamera* cam = MakeCamera("vcam", 10, 14, 55);
+    cam->screenPosition = {0.3f, 0.3f};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "aspect " << k.aspect << " horizontal " << k.horizontal);
+        brain->aspect = k.aspect;
+        cam->horizontalFieldOfView = k.horizontal;
+        cam->SnapNextUpdate();
+        world.Frame(dt);
+        EXPECT_NEAR(cam->state().fieldOfView, k.vertical, 1e-3f);
+        Vec3 seen = Project(target->transform.position(), cam->state().fieldOfView);
+        EXPECT_NEAR(seen.x, 0.3f, 1e-4f);
+        EXPECT_NEAR(seen.y, 0.3f, 1e-4f);
+        // The view's width at the target's depth, in viewport widths: 1 when the angle is kept.
+        float tanH = std::tan(cam->state().fieldOfView * 0.5f * Mathf::Deg2Rad) * k.aspect;
+        if (k.horizontal > 0) {
+            EXPECT_GE(tanH, std::tan(k.horizontal * 0.5f * Mathf::Deg2Rad) - 1e-5f);
+        }
+    }
+}
+
+// Within the dead zone the target moves across the screen and the camera stays; past it the
+// camera follows by what the target is past it. A new target is framed at once.
+TEST_F(VirtualCameraTest, ADeadZoneLetsTheTargetMoveSidewaysUntilItsEdge) {
+    VirtualCamera* cam = MakeCamera("vcam", 10, 14, 55);
+    cam->deadZoneWidth = 0.4f;
+    cam->screenPosition = {0.5f, 0.5f};
+    world.Frame(dt);
+    Vec3 start = CameraPosition();
+    float fov = cam->state().fieldOfView;
+    target->transform.SetPosition({3, 0, 3});  // a metre to the right
+    world.Frame(dt);
+    EXPECT_EQ(CameraPosition(), start) << "inside the zone";
+    EXPECT_GT(Project(target->transform.position(), fov).x, 0.55f);
+    target->transform.SetPosition({12, 0, 3});
+    world.Frame(dt);
+    EXPECT_NEAR(Project(target->transform.position(), fov).x, 0.7f, 1e-3f) << "held at the zone's edge";
+    // Away along the view the camera follows at once: the zone is only sideways.
+    target->transform.SetPosition({12, 0, 8});
+    world.Frame(dt);
+    EXPECT_NEAR(Project(target->transform.position(), fov).y, 0.5f, 1e-3f);
+    // Another target is framed where the screen position says, zone or not.
+    SceneObject* other = world.CreateObject("Other");
+    other->transform.SetPosition({-20, 0, 0});
+    cam->follow = other;
+    world.Frame(dt);
+    EXPECT_NEAR(Project(other->transform.position(), fov).x, 0.5f, 1e-3f);
+}
+
 TEST_F(VirtualCameraTest, WithoutAFollowTargetTheCameraHoldsThenFollowsAgain) {
     VirtualCamera* cam = MakeCamera("vcam", 10, 14, 50);
     Run(0.1f);

@@ -22,9 +22,15 @@ FOG_COLORS = [
 ]
 SUPPORT_PHRASES = ["AWESOME !", "GREAT JOB !", "UNSTOPPABLE !", "WELL PLAYED !", "AMAZING !", "BRAWL MASTER !"]
 
-# VirtualCamera framing: behind and above the player, looking along +z.
-CAM_DISTANCE = float(os.environ.get("CAM_DISTANCE", 16))
+# VirtualCamera framing: behind and above the player, looking along +z, close enough for the
+# characters to read on a phone and wide enough (the narrowest horizontal view) for a whole
+# board's width in portrait; the player sits low and left of centre, a sideways dead zone lets
+# it cross the board without the view swinging.
+CAM_DISTANCE = float(os.environ.get("CAM_DISTANCE", 14))
 CAM_PITCH = 55
+CAM_HORIZONTAL_FOV = 52
+CAM_SCREEN_POSITION = [0.30, 0.30]
+CAM_DEAD_ZONE_WIDTH = 0.3
 
 
 def cam_pose(g, target=(float(os.environ.get("CAM_X", 1.2)), 0.9, 0)):
@@ -113,8 +119,9 @@ def main_scene(g, starting, boards):
     vcam = {"name": "PlayerVCam", "position": g.V(*pos), "rotation": [CAM_PITCH, 0, 0], "components": [
         {"type": "DontDestroy"},
         {"type": "VirtualCamera", "priority": 10, "cameraDistance": CAM_DISTANCE, "pitch": CAM_PITCH, "yaw": 0,
-         "screenPosition": [0.42, 0.42], "trackedOffset": [0, 0.9, 0], "damping": [0.25, 0.35, 0.3],
-         "fieldOfView": 60, "noiseAmplitudeGain": 0, "noiseFrequency": 10}]}
+         "screenPosition": CAM_SCREEN_POSITION, "trackedOffset": [0, 0.9, 0], "damping": [0.25, 0.35, 0.3],
+         "fieldOfView": 60, "horizontalFieldOfView": CAM_HORIZONTAL_FOV, "deadZoneWidth": CAM_DEAD_ZONE_WIDTH,
+         "noiseAmplitudeGain": 0, "noiseFrequency": 10}]}
     sun = {"name": "Sun", "rotation": [55, 35, 0], "components": [
         {"type": "DontDestroy"}, {"type": "Light", "color": [1, 0.97, 0.92, 1], "intensity": 0.85}]}
     return {"settings": {}, "objects": [managers, hud, rig, vcam, sun] + skins.main_scene_objects(g)}

@@ -32,17 +32,25 @@ void VirtualCamera::UpdateState(float dt, float aspect) {
     lastFrame_ = frame;
 
     const Quat rot = Quat::Euler(pitch, yaw, 0);
+    const float fov = FieldOfViewFor(aspect);
     if (SceneObject* target = follow.get()) {
-        const float tanV = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+        // A new target is framed at once: it may be anywhere (a new level, a revive).
+        if (target->id() != framedTarget_) hasState_ = false;
+        framedTarget_ = target->id();
+        const float tanV = std::tan(fov * 0.5f * Mathf::Deg2Rad);
         const float d = cameraDistance;
         // The tracked point in camera space sits d ahead, shifted to its place in the viewport.
         const Vec3 inView{(screenPosition.x - 0.5f) * 2 * d * tanV * aspect, (screenPosition.y - 0.5f) * 2 * d * tanV,
                           d};
         const Vec3 desired = target->transform.position() + trackedOffset - rot * inView;
-        if (!hasState_ || damping == Vec3{}) {
+        if (!hasState_) {
             framed_ = desired;
         } else {
             Vec3 gap = rot.Inverse() * (desired - framed_);
+            // Inside the dead zone the target moves sideways on the screen; past it the camera
+            // follows only by what it is past.
+            const float deadHalf = deadZoneWidth * d * tanV * aspect;
+            gap.x = std::fabs(gap.x) <= deadHalf ? 0.0f : gap.x - std::copysign(deadHalf, gap.x);
             gap = {gap.x * DampShare(damping.x, dt), gap.y * DampShare(damping.y, dt),
                    gap.z * DampShare(damping.z, dt)};
             framed_ += rot * gap;
@@ -56,7 +64,7 @@ void VirtualCamera::UpdateState(float dt, float aspect) {
     noiseTime_ += static_cast<double>(dt) * noiseFrequency;
     state_.position = framed_;
     state_.rotation = rot;
-    state_.fieldOfView = fieldOfView;
+    state_.fieldOfView = fov;
     if (noiseAmplitudeGain != 0) {
         const auto seed = static_cast<uint32_t>(noiseSeed);
         auto n = [&](uint32_t channel) { return CameraNoise::Sample(seed, channel, noiseTime_) * noiseAmplitudeGain; };
@@ -67,6 +75,14 @@ void VirtualCamera::UpdateState(float dt, float aspect) {
         state_.position = framed_ + rot * shift;
         state_.rotation = rot * Quat::Euler(turn);
     }
+}
+
+float VirtualCamera::FieldOfViewFor(float aspect) const {
+    if (!(horizontalFieldOfView > 0) || !(aspect > 0)) return fieldOfView;
+    // The vertical angle whose view is horizontalFieldOfView wide at this aspect.
+    const float tanH = std::tan(std::min(horizontalFieldOfView, 170.0f) * 0.5f * Mathf::Deg2Rad);
+    const float needed = 2 * std::atan(tanH / aspect) * Mathf::Rad2Deg;
+    return std::max(fieldOfView, std::min(needed, 170.0f));
 }
 
 void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& type) {
@@ -87,6 +103,14 @@ void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& type) {
                "Time to close 99 % of a gap along the camera's x, y, z; 0 follows exactly", Unit::kSeconds,
                Range{0, 100})
         .Field("fieldOfView", &VirtualCamera::fieldOfView, "Vertical field of view", Unit::kDegrees, Range{1, 179})
+        .Field("horizontalFieldOfView", &VirtualCamera::horizontalFieldOfView,
+               "Narrowest horizontal field of view: on a narrow (portrait) screen the vertical one widens to keep it; "
+               "0: none",
+               Unit::kDegrees, Range{0, 170})
+        .Field("deadZoneWidth", &VirtualCamera::deadZoneWidth,
+               "Share of the screen's width around the screen position within which the target moves sideways "
+               "without the camera following",
+               Range{0, 1})
         .Field("noiseAmplitudeGain", &VirtualCamera::noiseAmplitudeGain, "Shake strength; 0 turns the noise off",
                Range{0, 1000})
         .Field("noiseFrequency", &VirtualCamera::noiseFrequency, "Speed of the shake", Unit::kHertz, Range{0, 1000})

@@ -48,6 +48,12 @@ public:
     Vec3 damping{};
     /// Vertical field of view, degrees.
     float fieldOfView = 60;
+    /// Narrowest horizontal field of view, degrees: on a screen too narrow for it (portrait) the
+    /// vertical field of view widens until the view is this wide; 0: no such bound.
+    float horizontalFieldOfView = 0;
+    /// Share of the viewport's width, centred on `screenPosition`, within which the target moves
+    /// sideways without the camera following (0..1); past it the camera follows.
+    float deadZoneWidth = 0;
 
     // ---- noise stage ------------------------------------------------------------------------
     /// Shake strength: multiplies both amplitudes; 0 turns the noise off.
@@ -69,6 +75,8 @@ public:
     uint64_t enableOrder() const { return enableOrder_; }
     /// Skips damping on the next update (after a teleport of the target).
     void SnapNextUpdate() { hasState_ = false; }
+    /// The vertical field of view used on a viewport of `aspect` (width / height), degrees.
+    float FieldOfViewFor(float aspect) const;
 
     /// Advances framing and noise by `dt` seconds for a viewport of `aspect` (width / height).
     /// Runs once per frame; later calls in the same frame do nothing.
@@ -82,6 +90,7 @@ public:
 
 private:
     Ref<VcamSystem> system_;
+    uint64_t framedTarget_ = 0;  ///< id of the object followed last
     CameraState state_;
     Vec3 framed_{};
     double noiseTime_ = 0;
