@@ -262,6 +262,28 @@ struct SceneRenderer::Impl {
                     settings->fog ? 1.0f : 0.0f);
     }
 
+    /// Alpha blending over what is drawn, without writing depth.
+    void BeginBlending() {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    void UseSpriteProgram(const Mat4& viewProj) {
+        spriteProgram.Use();
+        SetCommonUniforms(spriteProgram, viewProj);
+        glUniform1i(spriteProgram.Uniform("uTexture"), 0);
+        glDisable(GL_CULL_FACE);  // flat sprites may be seen from behind
+    }
+    /// Sprite instances [first, first + count) of the upload with one texture, in one call.
+    void DrawSpriteRun(const Image* image, uint32_t first, uint32_t count) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures.Get(image));
+        glBindVertexArray(spriteVao);
+        PointSpriteInstances(first);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
+        stats.drawCalls++;
+    }
+
     void DrawMeshRun(const Mesh& mesh, uint32_t first, uint32_t count) {
         GpuMesh& g = Upload(mesh);
         glBindVertexArray(g.vao);
@@ -459,19 +481,9 @@ void SceneRenderer::Impl::DrawOpaque(World& world, const Mat4& viewProj) {
 void SceneRenderer::Impl::DrawShadows(const Mat4& viewProj) {
     stats.shadows = static_cast<int>(shadows.size());
     if (shadows.empty()) return;
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    spriteProgram.Use();
-    SetCommonUniforms(spriteProgram, viewProj);
-    glUniform1i(spriteProgram.Uniform("uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures.Get(blob.get()));
-    glBindVertexArray(spriteVao);
-    PointSpriteInstances(shadowFirst);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shadows.size()));
-    stats.drawCalls++;
+    BeginBlending();
+    UseSpriteProgram(viewProj);
+    DrawSpriteRun(blob.get(), shadowFirst, static_cast<uint32_t>(shadows.size()));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -479,25 +491,15 @@ void SceneRenderer::Impl::DrawShadows(const Mat4& viewProj) {
 void SceneRenderer::Impl::DrawBlended(const Mat4& viewProj) {
     stats.blended = static_cast<int>(blended.size());
     if (runs.empty()) return;
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    BeginBlending();
     const GlProgram* current = nullptr;
     for (const Run& run : runs) {
         if (run.sprite) {
             if (current != &spriteProgram) {
                 current = &spriteProgram;
-                spriteProgram.Use();
-                SetCommonUniforms(spriteProgram, viewProj);
-                glUniform1i(spriteProgram.Uniform("uTexture"), 0);
-                glDisable(GL_CULL_FACE);  // flat sprites may be seen from behind
+                UseSpriteProgram(viewProj);
             }
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, textures.Get(static_cast<const Image*>(run.resource)));
-            glBindVertexArray(spriteVao);
-            PointSpriteInstances(run.first);
-            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(run.count));
-            stats.drawCalls++;
+            DrawSpriteRun(static_cast<const Image*>(run.resource), run.first, run.count);
         } else {
             if (current != &meshProgram) {
                 current = &meshProgram;
