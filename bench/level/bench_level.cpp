@@ -372,14 +372,24 @@ int Settled(int frames) {
         std::fprintf(stderr, "bench_level: %s\n", error.c_str());
         return 1;
     }
-    // A grid over the floor, a metre in from its edges, leaving the player's spot free; each
-    // body dropped from a metre up, tipped over so that it lands lying.
+    // A grid over the floor, a metre in from its edges, leaving the spots of the player and of
+    // the board's standing enemies free (a body left leaning on a standing one never comes to
+    // rest); each body dropped from a metre up, tipped over so that it lands lying.
+    std::vector<Vec3> standing{start};
+    std::vector<Enemy*> enemies;
+    world.FindAll(enemies);
+    for (Enemy* e : enemies) standing.push_back(e->transform().position());
+    auto clear = [&](Vec3 at) {
+        for (Vec3 s : standing)
+            if (Vec3::Distance({at.x, s.y, at.z}, s) < 1.5f) return false;
+        return true;
+    };
     std::vector<Rigidbody*> bones;
     for (int i = 0, placed = 0; placed < kRagdolls && i < 2 * kRagdolls; ++i) {
         float u = (static_cast<float>(i % kColumns) + 0.5f) / kColumns;
         float v = (static_cast<float>((i / kColumns) % kRows) + 0.5f) / kRows;
         Vec3 at{lo.x + 1 + u * (hi.x - lo.x - 2), hi.y + 1, lo.z + 1 + v * (hi.z - lo.z - 2)};
-        if (Vec3::Distance({at.x, start.y, at.z}, start) < 1.5f) continue;
+        if (!clear(at)) continue;
         SpawnPose pose{at, Quat::Euler(80 + 5.0f * static_cast<float>(i % 3), 37.0f * static_cast<float>(i),
                                        10.0f * static_cast<float>(i % 4))};
         SceneObject* body = InstantiateInto(world, *plan, nullptr, &pose);
@@ -397,9 +407,9 @@ int Settled(int frames) {
         for (Rigidbody* b : bones) n += b->IsSleeping() ? 1 : 0;
         return n;
     };
-    // Left to settle: up to a minute of game time.
+    // Left to settle: up to two minutes of game time.
     int settleFrames = 0;
-    while (asleep() < static_cast<int>(bones.size()) && settleFrames < 3600) {
+    while (asleep() < static_cast<int>(bones.size()) && settleFrames < 7200) {
         run.game->Frame(kDt);
         ++settleFrames;
     }
