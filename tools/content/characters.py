@@ -219,6 +219,14 @@ def psychic_field():
 
 
 # ---- the player --------------------------------------------------------------------------------
+
+def shadow():
+    """The soft round shadow a character casts from its hips, full while it stands and gone 6 m up,
+    so that a thrown body's height reads at a glance."""
+    return {"type": "BlobShadow", "radius": 0.45, "opacity": 0.4, "caster": {"ref": "Body/Pelvis"},
+            "standingHeight": STAND, "fadeHeight": 6}
+
+
 def player_template(g):
     poses = write_poses(g, "player")
     pos = bone_positions(g)
@@ -267,6 +275,7 @@ def player_template(g):
          "isKinematic": False, "constraints": 112},
         {"type": "CapsuleCollider", "center": [0, 0.9 - STAND, 0], "radius": 0.35, "height": 1.8, "direction": 1,
          "friction": 0},
+        shadow(),
         controller],
         "children": [body, aim]}
     g.write("templates/player_root", {"root": root})
@@ -305,7 +314,8 @@ def enemy_template(g):
     root = {"name": "Enemy", "layer": "Walker", "components": [
         {"type": "EnemyController", "moveSpeed": ENEMY["moveSpeed"], "attackPlayer": True},
         {"type": "Rigidbody", "mass": 60, "drag": 0, "angularDrag": 0.05, "constraints": 112},
-        {"type": "CapsuleCollider", "center": [0, 0.82 - STAND, 0], "radius": 0.3, "height": 1.6, "friction": 0}],
+        {"type": "CapsuleCollider", "center": [0, 0.82 - STAND, 0], "radius": 0.3, "height": 1.6, "friction": 0},
+        shadow()],
         "children": [body]}
     g.write("templates/enemy", {"root": root})
 
