@@ -372,18 +372,15 @@ int Settled(int frames) {
         std::fprintf(stderr, "bench_level: %s\n", error.c_str());
         return 1;
     }
-    // A grid over the floor, a metre in from its edges, leaving the spots of the player and of
-    // the board's standing enemies free (a body left leaning on a standing one never comes to
-    // rest); each body dropped from a metre up, tipped over so that it lands lying.
-    std::vector<Vec3> standing{start};
+    // The level's enemies go first: on the first board they would chase the player through the
+    // bodies, and a body left leaning on a standing one never comes to rest. Then a grid over
+    // the floor, a metre in from its edges, leaving the player's spot free; each body dropped
+    // from a metre up, tipped over so that it lands lying.
     std::vector<Enemy*> enemies;
     world.FindAll(enemies);
-    for (Enemy* e : enemies) standing.push_back(e->transform().position());
-    auto clear = [&](Vec3 at) {
-        for (Vec3 s : standing)
-            if (Vec3::Distance({at.x, s.y, at.z}, s) < 1.5f) return false;
-        return true;
-    };
+    for (Enemy* e : enemies) e->InstantDestroy();
+    run.game->Frame(kDt);
+    auto clear = [&](Vec3 at) { return Vec3::Distance({at.x, start.y, at.z}, start) >= 1.5f; };
     std::vector<Rigidbody*> bones;
     for (int i = 0, placed = 0; placed < kRagdolls && i < 2 * kRagdolls; ++i) {
         float u = (static_cast<float>(i % kColumns) + 0.5f) / kColumns;
