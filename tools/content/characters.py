@@ -62,6 +62,9 @@ def build_bones(g, colors, thickness, widen, contacts, extra):
                 continue
             if c["type"] == "Rigidbody":
                 c = dict(c, isKinematic=True, drag=max(c.get("drag", 0), 0.3))
+            if c["type"].endswith("Collider"):
+                # The characters' throws and falls are tuned without rolling resistance.
+                c = {k: v for k, v in c.items() if k != "rollingFriction"}
             if c["type"] == "CharacterJoint" and isinstance(c.get("connectedBody"), dict):
                 # The plan's references start at its root, which is the character's Body here.
                 c = dict(c, connectedBody={"ref": "Body/" + c["connectedBody"]["ref"]})
