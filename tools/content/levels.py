@@ -178,13 +178,13 @@ def build_boards(g):
     p.swing(7.5, -1.2), p.piston(7.0, 5.5), p.crate(11.5, -2.5)
     g.starting("start_split", W, -4, 8, 2, [(0, 6, -4, 8), (6, 9, -2.5, 1.5), (9, W, -4, 8), (6, 9, 4.5, 8)],
                p.props, [(10.5, 0.5), (11.0, 4.0), (10.0, -2.5)], (9.3, 12.4, -3.5, 7.0))
-    # 10: everything at once on a wide board.
-    W = 14
+    # 10: everything at once on a wide board (13 m: the widest the walking camera shows whole).
+    W = 13
     p = Plan(g)
-    p.box(12.5, 6.3), p.crate(9.0, 6.3), p.barrel(11.0, -2.8), p.push(6.0, -2.6), p.tile(8.0, 2.0)
+    p.box(11.5, 6.3), p.crate(9.0, 6.3), p.barrel(10.2, -2.8), p.push(6.0, -2.6), p.tile(8.0, 2.0)
     p.piston(3.0, 5.5)
     g.starting("start_gauntlet", W, -4, 8, 1, p.floors(W, -4, 8), p.props,
-               [(8.5, -0.5), (10.5, 2.5), (12.0, 0.0), (11.0, 4.5)], (6.8, 13.4, -3.5, 7.0))
+               [(8.5, -0.5), (10.0, 2.5), (11.2, 0.0), (10.5, 4.5)], (6.8, 12.4, -3.5, 7.0))
     # Reached only by random draws.
     W = 11
     p = Plan(g)
