@@ -308,8 +308,6 @@ int Psychic(int frames) {
     return 0;
 }
 
-}  // namespace
-
 struct Figures {
     double mean = 0, p99 = 0;
 };
