@@ -4,13 +4,14 @@
 
 #include <fmt/format.h>
 
-#include "characters/player.h"
 #include "flow/board.h"
 #include "flow/build_indices.h"
 #include "flow/game_manager.h"
 #include "flow/level.h"
 #include "flow/level_manager.h"
 #include "platform/core/world.h"
+#include "ui/get_saved_ui.h"
+#include "ui/ui_manager.h"
 
 std::string LevelRecord::Line() const {
     return fmt::format("level {} {} restarts {} revives {} time {:.2f} enemies {} coins {}", number,
@@ -48,10 +49,9 @@ void PlayTally::Observe(World& world) {
             start_ = now;
         }
         level_ = level;
-        player_ = world.FindFirst<Player>();
         following_ = true;
         defeated_ = coins_ = 0;
-        playerState_ = -1;
+        offerOpen_ = false;
     }
     if (!following_ || levels_.empty()) return;
     LevelRecord& record = levels_.back();
@@ -63,13 +63,17 @@ void PlayTally::Observe(World& world) {
         defeated_ = std::max(defeated_, defeated);
     }
     coins_ = std::max(coins_, game->levelCoins);
-    if (Player* p = player_.get()) {
-        const int state = static_cast<int>(p->state.get());
-        // Put back on its board at once: only the revive takes a fallen character straight to walking.
-        if (playerState_ == static_cast<int>(Character::State::Fallen) &&
-            state == static_cast<int>(Character::State::Walking))
-            ++record.revives;
-        playerState_ = state;
+    // A revive: the offer was open and has closed with the game going on. The character may
+    // have been in any state when it fell (throwing, carried), so the offer is what counts.
+    if (UIManager* hud = UIManager::Instance.get(); hud && hud->getSavedUI) {
+        const GetSavedUI& offer = *hud->getSavedUI;
+        if (offer.isOn) {
+            offerOpen_ = true;
+        } else if (offerOpen_ && !(offer.panel && offer.panel->activeSelf())) {
+            // Still shown while its advert plays; closed with the game over when declined.
+            offerOpen_ = false;
+            if (!game->gameIsOver) ++record.revives;
+        }
     }
     if (!record.won) {
         record.time = now - start_;

@@ -14,7 +14,6 @@
 #include "platform/core/object.h"
 
 class Level;
-class Player;
 class World;
 
 struct LevelRecord {
@@ -52,12 +51,11 @@ private:
 
     std::vector<LevelRecord> levels_;
     Ref<Level> level_;  // the attempt being followed
-    Ref<Player> player_;
     bool following_ = false;
-    double start_ = 0;  // game time of the current level's first load
-    int defeated_ = 0;  // in the current attempt
-    int coins_ = 0;     // in the current attempt
-    int playerState_ = -1;
+    double start_ = 0;        // game time of the current level's first load
+    int defeated_ = 0;        // in the current attempt
+    int coins_ = 0;           // in the current attempt
+    bool offerOpen_ = false;  // the revive offer was seen open in this attempt
     bool wonAttempt_ = false;
     int completed_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,21 @@ std::string ReadFile(const fs::path& p) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+/// The revives of every summary line of a run, added up.
+int SummaryRevives(const std::string& output) {
+    static const std::regex line(R"(level \d+ (won|lost) restarts \d+ revives (\d+))");
+    int revives = 0;
+    for (std::sregex_iterator m(output.begin(), output.end(), line), end; m != end; ++m)
+        revives += std::stoi((*m)[2].str());
+    return revives;
+}
+
+int Count(const std::vector<json>& trace, const std::string& type) {
+    int n = 0;
+    for (const json& e : trace) n += e.value("type", "") == type;
+    return n;
 }
 
 std::vector<json> ReadTrace(const fs::path& p) {
@@ -62,7 +78,9 @@ TEST_F(AutoplayTest, TheBotCompletesTheFirstThreeLevelsInOrderPaysEveryCoinAndTh
 
         std::vector<int> registered;
         int wins = 0, paid = 0;
-        for (const json& e : ReadTrace(dir / (name + ".jsonl"))) {
+        const std::vector<json> trace = ReadTrace(dir / (name + ".jsonl"));
+        EXPECT_EQ(SummaryRevives(r.output), Count(trace, "revive_taken")) << r.output;
+        for (const json& e : trace) {
             const std::string type = e.value("type", "");
             if (type == "level_registered") {
                 // A restart registers the same level again.
@@ -89,6 +107,18 @@ TEST_F(AutoplayTest, TheBotCompletesTheFirstThreeLevelsInOrderPaysEveryCoinAndTh
     }
     ASSERT_EQ(PlayThreeLevels(1, "again").status, 0);
     EXPECT_TRUE(ReadFile(dir / "seed1.jsonl") == ReadFile(dir / "again.jsonl")) << "the two traces of seed 1 differ";
+}
+
+// Level 5 with seed 2: the character is revived twice, the second time after it fell while
+// throwing a prop (it never lay fallen). The summary counts both.
+TEST_F(AutoplayTest, TheSummaryCountsEveryReviveWhateverTheCharacterWasDoingWhenItFell) {
+    ProgramRun r = RunProgram("--headless --autoplay --levels 1 --scene 7 --frames 18000 --seed 2 --data-dir " +
+                              (dir / "revives").string() + " --trace " + (dir / "revives.jsonl").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::vector<json> trace = ReadTrace(dir / "revives.jsonl");
+    const int taken = Count(trace, "revive_taken");
+    ASSERT_GE(taken, 1) << "the level no longer revives the character; pick another seed";
+    EXPECT_EQ(SummaryRevives(r.output), taken) << r.output;
 }
 
 }  // namespace
