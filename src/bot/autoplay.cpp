@@ -44,6 +44,9 @@ constexpr double kCarryLimit = 10;
 // A walk that has not moved a metre in this long tries sideways for a moment.
 constexpr double kStuckSeconds = 3;
 constexpr double kUnstickSeconds = 0.6;
+// How far from the last throw's standing point a waiting character still steps back from the brink.
+constexpr float kBrinkReach = 3;
+constexpr float kStandSlack = 0.3f;
 
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
 
@@ -269,6 +272,12 @@ Autoplay::Intent Autoplay::Play(Level& level, Player& player) {
         else if (Enemy* sleeper = NearestEnemy(board, at, false)) walk = Chase(*sleeper, at);
     } else {
         if (FinishZone* finish = finish_.get()) walk = WalkTo(CentreOf(finish->object()), at);
+    }
+    // Nothing to walk to yet (a corridor still settling) right after a throw at the brink: back to
+    // the firm floor the throw was made from, as a character left standing on the brink slides off.
+    if (walk.kind == Intent::Kind::Lift && haveEdge_) {
+        const float back = Vec2::Distance(at, edge_.stand);
+        if (back > kStandSlack && back < kBrinkReach) walk = Stick(edge_.stand - at, kCareful);
     }
     return Unstick(walk, at);
 }

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -109,16 +110,21 @@ TEST_F(AutoplayTest, TheBotCompletesTheFirstThreeLevelsInOrderPaysEveryCoinAndTh
     EXPECT_TRUE(ReadFile(dir / "seed1.jsonl") == ReadFile(dir / "again.jsonl")) << "the two traces of seed 1 differ";
 }
 
-// Level 5 with seed 2: the character is revived twice, the second time after it fell while
-// throwing a prop (it never lay fallen). The summary counts both.
+// Levels 4 and 5 with seeds where the character falls off and is revived. The summary counts
+// every revive the trace shows taken, whatever the character was doing when it fell.
 TEST_F(AutoplayTest, TheSummaryCountsEveryReviveWhateverTheCharacterWasDoingWhenItFell) {
-    ProgramRun r = RunProgram("--headless --autoplay --levels 1 --scene 7 --frames 18000 --seed 2 --data-dir " +
-                              (dir / "revives").string() + " --trace " + (dir / "revives.jsonl").string());
-    ASSERT_EQ(r.status, 0) << r.output;
-    const std::vector<json> trace = ReadTrace(dir / "revives.jsonl");
-    const int taken = Count(trace, "revive_taken");
-    ASSERT_GE(taken, 1) << "the level no longer revives the character; pick another seed";
-    EXPECT_EQ(SummaryRevives(r.output), taken) << r.output;
+    int taken = 0;
+    for (const auto& [scene, seed] : {std::pair{6, 1}, std::pair{7, 4}}) {
+        const std::string name = "revives" + std::to_string(scene);
+        ProgramRun r = RunProgram("--headless --autoplay --levels 1 --frames 18000 --scene " + std::to_string(scene) +
+                                  " --seed " + std::to_string(seed) + " --data-dir " + (dir / name).string() +
+                                  " --trace " + (dir / (name + ".jsonl")).string());
+        ASSERT_EQ(r.status, 0) << r.output;
+        const int here = Count(ReadTrace(dir / (name + ".jsonl")), "revive_taken");
+        EXPECT_EQ(SummaryRevives(r.output), here) << r.output;
+        taken += here;
+    }
+    ASSERT_GE(taken, 1) << "no revive in these levels any more; pick other seeds";
 }
 
 }  // namespace
