@@ -1,28 +1,242 @@
-// Draws the board scene off-screen at 1080 x 1920 and prints one line:
+// bench_render: what a frame of drawing costs at the phone's 1080 x 1920, off-screen. Prints
+//   render level <N> <mean ms> <p99 ms> <draw calls> draw_calls
+// for the real game (level N started from the loading scene as a player's run is, then put
+// into the state a case asks for, HUD included), and
 //   render 1080x1920 <mean ms> <p99 ms> <draw calls> draw_calls
-// Each timed frame is a full draw of scene and HUD, finished on the GPU (glFinish); the
-// world steps between frames (animators move) outside the timing.
-//   bench_render [--frames N] [--png FILE]
+// for the synthetic board of board_scene.h, kept as a fixed point of comparison.
+// Each timed frame is a full draw of scene and HUD, finished on the GPU (glFinish); the world
+// steps between frames (the character walks, animators move) outside the timing.
+//   bench_render [--frames N] [--png DIR]   (DIR: one picture per case, to look at)
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "board_scene.h"
+#include "platform/app/app.h"
+#include "platform/app/game_session.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_components.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/window.h"
+#include "platform/services/instant_ad_service.h"
+#include "platform/services/null_haptics.h"
+#include "platform/services/services.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/ui_components.h"
 #include "platform/ui/ui_system.h"
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920;
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kWarmup = 10;
+
+struct Figures {
+    double mean = 0, p99 = 0;
+    int drawCalls = 0;
+};
+
+Figures Summarise(std::vector<double> ms, int drawCalls) {
+    Figures f;
+    for (double v : ms) f.mean += v;
+    f.mean /= static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    f.p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(static_cast<double>(ms.size()) * 0.99))];
+    f.drawCalls = drawCalls;
+    return f;
+}
+
+/// An off-screen target of exactly the phone's size, bound while it lives: the drawable of a
+/// hidden offscreen window may not be the size asked for.
+class PhoneTarget {
+public:
+    PhoneTarget() {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(2, rb_);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb_[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb_[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+    }
+    ~PhoneTarget() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo_);
+        glDeleteRenderbuffers(2, rb_);
+    }
+    PhoneTarget(const PhoneTarget&) = delete;
+    PhoneTarget& operator=(const PhoneTarget&) = delete;
+
+private:
+    GLuint fbo_ = 0, rb_[2] = {0, 0};
+};
+
+/// Steps `step` (untimed) and draws `world` (timed) `frames` times after a warm-up.
+Figures TimeFrames(SceneRenderer& renderer, World& world, const std::function<void()>& step,
+                   const std::function<const UiDrawList*()>& hud, int frames) {
+    PhoneTarget target;
+    std::vector<double> ms;
+    for (int i = 0; i < kWarmup + frames; ++i) {
+        step();
+        auto t0 = std::chrono::steady_clock::now();
+        renderer.Render(world, Camera::FindMain(world), kWidth, kHeight, hud());
+        glFinish();
+        auto t1 = std::chrono::steady_clock::now();
+        if (i >= kWarmup) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    return Summarise(std::move(ms), renderer.stats().drawCalls);
+}
+
+// ---- the real game -------------------------------------------------------------------------
+
+/// One run of the game with its own settings store and services, started from the loading
+/// scene on a chosen level.
+struct GameRunner {
+    std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
+    InstantAdService ads;
+    NullHaptics haptics;
+    InputEventQueue queue;
+    std::unique_ptr<GameSession> session;
+    int frame = 0;
+
+    GameRunner() {
+        Services::store = store.get();
+        Services::ads = &ads;
+        Services::haptics = &haptics;
+        SessionConfig config;
+        config.screenWidth = kWidth;
+        config.screenHeight = kHeight;
+        session = std::make_unique<GameSession>(config);
+        session->input().SetSource(&queue);
+    }
+    ~GameRunner() {
+        session.reset();
+        Services::store = nullptr;
+        Services::ads = nullptr;
+        Services::haptics = nullptr;
+    }
+    GameRunner(const GameRunner&) = delete;
+    GameRunner& operator=(const GameRunner&) = delete;
+
+    World& world() { return session->world(); }
+    void Frame() {
+        ++frame;
+        session->Frame(kDt);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    /// Level `level` (1..10) loaded from the loading scene, waiting in its main menu.
+    bool StartLevel(int level, std::string& error) {
+        const int index = level + 2;
+        store->SetInt("CurrentLevel", index);
+        if (!session->Start(0, error)) return false;
+        for (int i = 0; i < 240 && world().activeScene() != index; ++i) Frame();
+        if (world().activeScene() != index) {
+            error = "level " + std::to_string(level) + " did not load";
+            return false;
+        }
+        Frames(30);
+        return true;
+    }
+};
+
+/// What a case does once its level has loaded, before the timed frames, and on every frame
+/// between them (its input).
+struct Setup {
+    std::function<void(GameRunner&)> once;
+    std::function<void(GameRunner&)> perFrame;
+};
+
+/// In play: a tap on the start control, then a finger held below the middle of the screen and
+/// circled, so that the character walks loops on the first board with the camera following.
+Setup InPlay() {
+    Setup s;
+    s.once = [](GameRunner& g) {
+        const Vec2 tap{kWidth / 2.0f, kHeight / 2.0f};
+        g.queue.Push(InputEvent::Down(tap));
+        g.Frame();
+        g.queue.Push(InputEvent::Up(tap));
+        g.Frames(10);
+        g.queue.Push(InputEvent::Down({kWidth / 2.0f, kHeight * 0.35f}));
+        g.Frames(30);
+    };
+    s.perFrame = [](GameRunner& g) {
+        const Vec2 centre{kWidth / 2.0f, kHeight * 0.35f};
+        const float a = static_cast<float>(g.frame) * kDt * 3.0f;
+        g.queue.Push(InputEvent::Move(centre + Vec2{std::cos(a), std::sin(a)} * 240.0f));
+    };
+    return s;
+}
+
+/// Draws level `level` of the real game after `setup`; prints its line.
+bool RenderLevel(SceneRenderer& renderer, int level, const Setup& setup, int frames, const std::string& png) {
+    GameRunner g;
+    std::string error;
+    if (!g.StartLevel(level, error)) {
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+        return false;
+    }
+    if (setup.once) setup.once(g);
+    Figures f = TimeFrames(
+        renderer, g.world(),
+        [&] {
+            if (setup.perFrame) setup.perFrame(g);
+            g.Frame();
+        },
+        [&] { return &g.session->ui().drawList(); }, frames);
+    if (!png.empty()) {
+        std::string file = png + "/level" + std::to_string(level) + ".png";
+        if (!SaveScreenshot(renderer, g.world(), kWidth, kHeight, file, error, &g.session->ui().drawList()))
+            std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+    }
+    std::printf("render level %d %.2f %.2f %d draw_calls\n", level, f.mean, f.p99, f.drawCalls);
+    std::fprintf(stderr, "bench_render: level %d: %zu objects, %d opaque, %d blended\n", level, g.world().objectCount(),
+                 renderer.stats().opaque, renderer.stats().blended);
+    return true;
+}
+
+// ---- the synthetic board -------------------------------------------------------------------
+
+bool RenderBoardScene(SceneRenderer& renderer, int frames, const std::string& png) {
+    UiSystem ui;
+    RenderSettings lighting;
+    World world;
+    world.AddSystem(&ui);
+    world.AddSystem(&lighting);
+    ui.SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
+    BoardSceneCounts counts = BuildBoardScene(world, ui, lighting);
+    std::fprintf(stderr, "bench_render: board scene: %d opaque, %d blended, %d HUD images, %d texts\n", counts.opaque,
+                 counts.blended, counts.hudImages, counts.hudTexts);
+    Figures f = TimeFrames(
+        renderer, world, [&] { world.Frame(kDt); }, [&] { return &ui.drawList(); }, frames);
+    std::string error;
+    if (!png.empty() &&
+        !SaveScreenshot(renderer, world, kWidth, kHeight, png + "/board_scene.png", error, &ui.drawList()))
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+    std::printf("render %dx%d %.2f %.2f %d draw_calls\n", kWidth, kHeight, f.mean, f.p99, f.drawCalls);
+    world.RemoveSystem(&lighting);
+    world.RemoveSystem(&ui);
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int frames = 120;
@@ -31,11 +245,10 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--png") && i + 1 < argc) png = argv[++i];
     }
-    const int w = 1080, h = 1920;
     Window window;
     Window::Options o;
-    o.width = w;
-    o.height = h;
+    o.width = kWidth;
+    o.height = kHeight;
     o.hidden = true;
     o.offscreen = true;
     o.vsync = false;
@@ -45,60 +258,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
         return 1;
     }
-    RegisterRenderComponents();
-    RegisterUiComponents();
-    UiSystem ui;
-    RenderSettings lighting;
-    World world;
-    world.AddSystem(&ui);
-    world.AddSystem(&lighting);
-    ui.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
-    BoardSceneCounts counts = BuildBoardScene(world, ui, lighting);
+    Log::SetEcho(false);
+    RegisterAllTypes();
     SceneRenderer renderer;
     if (!renderer.Init(error)) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "bench_render: %s; %d opaque, %d blended, %d HUD images, %d texts\n",
-                 window.glDescription().c_str(), counts.opaque, counts.blended, counts.hudImages, counts.hudTexts);
+    std::fprintf(stderr, "bench_render: %s\n", window.glDescription().c_str());
 
-    // The drawable of a hidden offscreen window may not be the size asked for; an off-screen
-    // target is, so the timed frames draw into one (kept bound) of exactly 1080 x 1920.
-    GLuint fbo = 0, rb[2] = {0, 0};
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(2, rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
-
-    std::vector<double> ms;
-    const int warmup = 10;
-    for (int i = 0; i < warmup + frames; ++i) {
-        world.Frame(1 / 60.0f);
-        auto t0 = std::chrono::steady_clock::now();
-        renderer.Render(world, Camera::FindMain(world), w, h, &ui.drawList());
-        glFinish();
-        auto t1 = std::chrono::steady_clock::now();
-        if (i >= warmup) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    int draws = renderer.stats().drawCalls;
-    if (!png.empty() && !SaveScreenshot(renderer, world, w, h, png, error, &ui.drawList()))
-        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
-
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(2, rb);
-    double mean = 0;
-    for (double v : ms) mean += v;
-    mean /= static_cast<double>(ms.size());
-    std::sort(ms.begin(), ms.end());
-    double p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(static_cast<double>(ms.size()) * 0.99))];
-    std::printf("render %dx%d %.2f %.2f %d draw_calls\n", w, h, mean, p99, draws);
+    bool ok = RenderLevel(renderer, 1, InPlay(), frames, png);
+    ok = RenderBoardScene(renderer, frames, png) && ok;
     renderer.Shutdown();
-    world.RemoveSystem(&ui);
-    return 0;
+    return ok ? 0 : 1;
 }
