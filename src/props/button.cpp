@@ -24,6 +24,12 @@ constexpr float kReturnTime = 0.75f;  // seconds of the pusher's way back
 constexpr float kTrapIntensity = 2;   // the push and swing ease out: fast start, soft arrival
 
 const char* TypeName(Button::Type t) { return t == Button::Type::Push ? "Push" : "Rotate"; }
+
+/// "PushTrap/Button": the button with the trap it belongs to, for the trace.
+std::string TraceName(const SceneObject& o) {
+    const SceneObject* parent = o.parentObject();
+    return parent ? parent->name() + "/" + o.name() : o.name();
+}
 }  // namespace
 
 void Button::Start() {
@@ -38,7 +44,7 @@ void Button::Start() {
 void Button::OnTriggerEnter(Collider& other) {
     if (!canActivate || !other.CompareTag("Player")) return;
     world().TraceEvent("trap_fired",
-                       {{"button", object().name()}, {"trap", TypeName(type)}, {"by", other.object().name()}});
+                       {{"button", TraceName(object())}, {"trap", TypeName(type)}, {"by", other.object().name()}});
     if (type == Type::Push) StartRoutine(PushTrap());
     else StartRoutine(RotateTrap());
 }
@@ -60,7 +66,7 @@ Routine Button::ToggleButton(bool activate) {
     }
     if (!activate) {
         canActivate = true;
-        world().TraceEvent("trap_rearmed", {{"button", object().name()}});
+        world().TraceEvent("trap_rearmed", {{"button", TraceName(object())}});
     }
     if (renderer) renderer->SetSharedMaterial(activate ? deactivatedMat : activatedMat);
 }
@@ -139,7 +145,7 @@ void Button::Describe(TypeBuilder<Button>& type) {
             "re-arms after duration + 1.05 s")
         .Field("button", &Button::button, "The cap, with a renderer; sinks 0.07 m while pressed", kRequired)
         .Field("deactivatedMat", &Button::deactivatedMat, "The cap's material while the trap runs", kRequired)
-        .Field("type", &Button::type, "Push: slide the pusher by pushMovement; Rotate: swing it to pushRotation")
+        .Field("trapType", &Button::type, "Push: slide the pusher by pushMovement; Rotate: swing it to pushRotation")
         .Field("duration", &Button::duration, "Length of the push or the swing", Unit::kSeconds, Range{0, 60})
         .Field("pusher", &Button::pusher, "The moving part of the trap, with a kinematic Rigidbody", kRequired)
         .Field("pushMovement", &Button::pushMovement, "World-space offset the push reaches", Unit::kMetres)

@@ -36,7 +36,7 @@ public:
     Ref<SceneObject> button;
     /// The cap's material while the trap runs.
     std::shared_ptr<Material> deactivatedMat;
-    /// Which trap the button sets off.
+    /// Which trap the button sets off (data key "trapType": "type" names the component in data).
     Type type = Type::Push;
     /// Length of the push or the swing, seconds.
     float duration = 0;

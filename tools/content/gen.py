@@ -349,5 +349,7 @@ if __name__ == "__main__":
     coins_ui.write_templates(sys.modules[__name__])
     import skins
     skins.write_all(sys.modules[__name__])
+    import hazards
+    hazards.write_hazards(sys.modules[__name__])
     import scenes
     scenes.write_scenes(sys.modules[__name__], STARTING, BOARDS)

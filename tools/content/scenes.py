@@ -3,6 +3,7 @@ import math, os, random
 
 import coins_ui
 import skins
+import hazards
 
 FOG_SETTINGS = True
 
@@ -145,12 +146,8 @@ def island(g, name, pos, size, rng):
 
 
 def cloud(g, name, pos, rng):
-    n = rng.randint(3, 5)
-    ps = []
-    for i in range(n):
-        s = rng.uniform(3, 6)
-        ps.append(g.part("sphere", (s * 1.4, s * 0.55, s), (i * 2.6 - n * 1.3, rng.uniform(-0.4, 0.4), rng.uniform(-1.5, 1.5))))
-    return {"name": name, "position": g.V(*pos), "components": [g.parts_mesh("cloud", ps)]}
+    # Drifting towards -x and wrapping from x -30 to 120, slow enough to stay scenery.
+    return hazards.cloud_object(g, name, pos, rng.uniform(0.3, 0.9), rng.uniform(0.8, 1.3), round(rng.uniform(0, 360)))
 
 
 def level_scene(g, number, endless=False):
@@ -185,8 +182,10 @@ def level_scene(g, number, endless=False):
         x = -10 + i * 22 + rng.uniform(-3, 3)
         scenery.append(island(g, f"NearIsland{i}", (x, rng.uniform(-12, -9), rng.uniform(-14, -9)), rng.uniform(2.5, 4), rng))
     clouds = []
+    # Spread over the band the clouds wrap in (x -30 to 120), denser over the boards.
     for i in range(12):
-        clouds.append(cloud(g, f"Cloud{i}", (-30 + i * 8 + rng.uniform(-3, 3), rng.uniform(-34, -26), rng.uniform(-20, 35)), rng))
+        x = -28 + i * 8 + rng.uniform(-2, 2)
+        clouds.append(cloud(g, f"Cloud{i}", (x, rng.uniform(-34, -26), rng.uniform(-20, 35)), rng))
     objs.append({"name": "Scenery", "children": scenery})
     # Only drawn when the level scene runs without the main scene's camera rig (a developer
     # starting on a level): the rig's camera is tagged MainCamera and takes precedence.
