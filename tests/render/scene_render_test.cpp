@@ -1,6 +1,8 @@
 // Pictures of small scenes drawn off-screen, checked pixel by pixel.
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "platform/core/image.h"
 #include "platform/render/particle_system.h"
@@ -203,4 +205,75 @@ TEST_F(RenderTest, ScreenshotWritesAPngOfTheRequestedSize) {
 
     EXPECT_FALSE(SaveScreenshot(*renderer, *world, 100000, 10, path, error));
     EXPECT_NE(error.find("100000"), std::string::npos) << error;
+}
+
+// Many meshes, each in a colour of its own: the meshes shown once (here every piece has a size
+// of its own) are drawn by one call for their root, the mesh shown many times by one instanced
+// call, and every item keeps its renderer's colour and placement through changes of the set.
+TEST_F(RenderTest, ManyMeshesAreDrawnByOneCallPerRootOrPerSharedMeshEachInItsOwnColour) {
+    camera->transform().SetPosition({0, 0, -10});
+    SceneObject* pieces = world->CreateObject("Pieces");
+    SceneObject* coins = world->CreateObject("Coins");
+    struct Cell {
+        MeshRenderer* renderer;
+        Rgba color;
+    };
+    std::vector<Cell> cells;
+    const int columns = 6, rows = 4;
+    for (int i = 0; i < columns * rows; ++i) {
+        const bool shared = i % 2 == 1;  // every other cell is the same coin mesh
+        SceneObject* o = world->CreateObject(shared ? "Coin" : "Piece", shared ? coins : pieces);
+        o->transform.SetPosition(
+            {-3.5f + 1.4f * static_cast<float>(i % columns), -2.1f + 1.4f * static_cast<float>(i / columns), 0});
+        auto* mr = o->AddComponent<MeshRenderer>();
+        mr->size = shared ? Vec3{1, 1, 1} : Vec3{1.01f + 0.001f * static_cast<float>(i), 1, 1};
+        const Rgba color = Rgba::FromHSV(static_cast<float>(i) / static_cast<float>(columns * rows), 0.8f, 0.9f);
+        mr->SetSharedMaterial(std::make_shared<Material>("shared", Rgba::White()));
+        mr->material()->SetColor(color);  // a private copy: per-renderer colours
+        cells.push_back({mr, color});
+    }
+    auto checkColours = [&](const char* when) {
+        auto img = Draw(120, 96);
+        ASSERT_TRUE(img);
+        camera->SetTargetSize(120, 96);
+        for (const Cell& c : cells) {
+            if (!c.renderer->object().activeInHierarchy()) continue;
+            Vec3 s = camera->WorldToScreenPoint(c.renderer->transform().position());
+            EXPECT_TRUE(ColorNear(PixelFromBottom(*img, static_cast<int>(s.x), static_cast<int>(s.y)), c.color))
+                << when << ": " << c.renderer->name() << " at " << s.x << ", " << s.y;
+        }
+        camera->SetTargetSize(0, 0);
+    };
+    checkColours("first frame");
+    EXPECT_EQ(renderer->stats().drawCalls, 2) << "one batch of the pieces, one instanced call of the coins";
+    EXPECT_EQ(renderer->stats().batched, 12);
+    EXPECT_EQ(renderer->stats().batchesBuilt, 1);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int batched, built;
+    } steps[] = {
+        {"nothing changes", [] {}, 12, 0},
+        {"a piece moves and turns red",
+         [&] {
+             cells[0].renderer->transform().SetPosition({-3.5f, -2.1f, -0.5f});
+             cells[0].renderer->material()->SetColor(Rgba::Red());
+             cells[0].color = Rgba::Red();
+         },
+         12, 0},
+        {"half the pieces go",
+         [&] {
+             for (int i = 0; i < columns * rows; i += 4)
+                 cells[static_cast<size_t>(i)].renderer->object().SetActive(false);
+         },
+         6, 1},
+    };
+    for (auto& s : steps) {
+        s.change();
+        checkColours(s.what);
+        EXPECT_EQ(renderer->stats().drawCalls, 2) << s.what;
+        EXPECT_EQ(renderer->stats().batched, s.batched) << s.what;
+        EXPECT_EQ(renderer->stats().batchesBuilt, s.built) << s.what;
+    }
 }

@@ -27,10 +27,57 @@ namespace {
 // Samples per pixel of off-screen pictures (screenshots), as many as the window asks for.
 constexpr GLint kPictureSamples = 4;
 
-struct MeshInstance {
-    float model[16];
+// What the mesh shader knows of one drawn item, 8 texels of the frame's item texture: rows 0..2
+// of its model matrix, its base colour, its emission, rows 0..2 of its normal matrix.
+struct MeshItem {
+    float texels[8][4];
+};
+constexpr int kItemTexels = 8;
+constexpr int kItemTextureWidth = 1024;  // texels per row of the item texture
+constexpr GLint kItemTextureUnit = 1;    // unit 0 is the sprites' and the UI's
+
+void PackItem(const Mat4& m, Rgba color, Rgba emission, MeshItem& out) {
+    for (int r = 0; r < 3; ++r) {
+        out.texels[r][0] = m.m[r];
+        out.texels[r][1] = m.m[4 + r];
+        out.texels[r][2] = m.m[8 + r];
+        out.texels[r][3] = m.m[12 + r];
+    }
+    const Rgba colours[2] = {color, emission};
+    for (int k = 0; k < 2; ++k) {
+        out.texels[3 + k][0] = colours[k].r;
+        out.texels[3 + k][1] = colours[k].g;
+        out.texels[3 + k][2] = colours[k].b;
+        out.texels[3 + k][3] = colours[k].a;
+    }
+    // The inverse transpose of the upper 3 x 3: its columns are the cross products of the
+    // model's columns over the determinant.
+    const Vec3 a0{m.m[0], m.m[1], m.m[2]}, a1{m.m[4], m.m[5], m.m[6]}, a2{m.m[8], m.m[9], m.m[10]};
+    const Vec3 c[3] = {Vec3::Cross(a1, a2), Vec3::Cross(a2, a0), Vec3::Cross(a0, a1)};
+    const float det = Vec3::Dot(a0, c[0]);
+    const float inv = std::fabs(det) > 1e-30f ? 1 / det : 0;
+    for (int r = 0; r < 3; ++r) {
+        const float row[3] = {r == 0   ? c[0].x
+                              : r == 1 ? c[0].y
+                                       : c[0].z,
+                              r == 0   ? c[1].x
+                              : r == 1 ? c[1].y
+                                       : c[1].z,
+                              r == 0   ? c[2].x
+                              : r == 1 ? c[2].y
+                                       : c[2].z};
+        for (int k = 0; k < 3; ++k) out.texels[5 + r][k] = row[k] * inv;
+        out.texels[5 + r][3] = 0;
+    }
+}
+
+// A vertex of a batch: a mesh vertex and the item (within the batch) it belongs to.
+struct BatchVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
     Rgba color;
-    Rgba emission;
+    float item;
 };
 struct SpriteInstance {
     Vec3 center, axisX, axisY;
@@ -42,9 +89,25 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     uint64_t lastUsed = 0;
 };
+// The meshes drawn once each under one root object, one after another in one buffer, drawn by
+// one call; rebuilt when the list of meshes changes.
+struct GpuBatch {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::vector<uint64_t> meshes;  // ids, in item order
+    uint64_t lastUsed = 0;
+};
 struct OpaqueItem {
     const Mesh* mesh;
-    MeshInstance instance;
+    uint64_t root;  // id of the root object it is drawn under
+    bool batched;   // its mesh is drawn by no other renderer this frame
+    MeshItem item;
+};
+// Opaque items drawn by one call: instances of one mesh, or one root's batch.
+struct OpaqueDraw {
+    const Mesh* mesh;  // null: a batch
+    uint64_t root;
+    uint32_t first, count;
 };
 struct BlendedItem {
     float depth;
@@ -85,7 +148,9 @@ struct SceneRenderer::Impl {
     UiPass ui;
     TextureCache textures;
     std::unordered_map<uint64_t, GpuMesh> meshes;
-    GLuint meshInstanceVbo = 0, spriteVao = 0, spriteCornerVbo = 0, spriteInstanceVbo = 0;
+    std::unordered_map<uint64_t, GpuBatch> batches;  // by root object id
+    GLuint itemTexture = 0, spriteVao = 0, spriteCornerVbo = 0, spriteInstanceVbo = 0;
+    int itemTextureRows = 0;
     // The off-screen target: drawn multisampled into `fbo`, resolved into `resolveFbo` for
     // reading (a multisampled buffer cannot be read back directly).
     GLuint fbo = 0, fboColor = 0, fboDepth = 0;
@@ -97,8 +162,12 @@ struct SceneRenderer::Impl {
 
     // Per frame, kept to reuse their memory.
     std::vector<OpaqueItem> opaque;
+    std::vector<OpaqueDraw> opaqueDraws;
+    std::unordered_map<uint64_t, int> meshUses;
     std::vector<BlendedItem> blended;
-    std::vector<MeshInstance> blendedMeshes, meshUpload;
+    std::vector<MeshItem> blendedMeshes, itemUpload;
+    std::vector<BatchVertex> batchVertices;
+    std::vector<uint32_t> batchIndices;
     std::vector<SpriteInstance> sprites, spriteUpload, shadows;
     std::vector<Run> runs;
     uint32_t shadowFirst = 0;  // index of the first shadow in the uploaded sprite instances
@@ -108,6 +177,7 @@ struct SceneRenderer::Impl {
     Vec3 camPos, camForward, camRight, camUp;
     const RenderSettings* settings = nullptr;
     int cullingMask = -1;
+    uint64_t collectRoot = 0;  // id of the root object being collected
 
     GpuMesh& Upload(const Mesh& m) {
         GpuMesh& g = meshes[m.id()];
@@ -133,27 +203,56 @@ struct SceneRenderer::Impl {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-        for (GLuint a = 4; a <= 9; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
         glBindVertexArray(0);
         g.indexCount = static_cast<GLsizei>(m.indices.size());
         return g;
     }
 
-    // Points the instance attributes of the bound vertex array at instance `first`.
-    void PointMeshInstances(uint32_t first) {
-        glBindBuffer(GL_ARRAY_BUFFER, meshInstanceVbo);
-        const GLsizei stride = sizeof(MeshInstance);
-        size_t base = static_cast<size_t>(first) * sizeof(MeshInstance);
-        for (GLuint i = 0; i < 4; ++i)
-            glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * i));
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(MeshInstance, emission)));
+    // Refills a batch's buffers with the meshes of `items`, each vertex naming its item.
+    void BuildBatch(GpuBatch& g, const OpaqueItem* items, uint32_t count) {
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            const GLsizei stride = sizeof(BatchVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(BatchVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+            glEnableVertexAttribArray(4);
+            glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(BatchVertex, item)));
+        }
+        batchVertices.clear();
+        batchIndices.clear();
+        g.meshes.clear();
+        for (uint32_t k = 0; k < count; ++k) {
+            const Mesh& m = *items[k].mesh;
+            g.meshes.push_back(m.id());
+            const uint32_t base = static_cast<uint32_t>(batchVertices.size());
+            for (const MeshVertex& v : m.vertices)
+                batchVertices.push_back({v.position, v.normal, v.uv, v.color, static_cast<float>(k)});
+            for (uint32_t i : m.indices) batchIndices.push_back(base + i);
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(BatchVertex)),
+                     batchVertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices.size() * sizeof(uint32_t)),
+                     batchIndices.data(), GL_STATIC_DRAW);
+        g.indexCount = static_cast<GLsizei>(batchIndices.size());
     }
+
     void PointSpriteInstances(uint32_t first) {
         glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceVbo);
         const GLsizei stride = sizeof(SpriteInstance);
@@ -182,17 +281,17 @@ struct SceneRenderer::Impl {
         const Mesh* mesh = mr.mesh().get();
         if (!mesh || mesh->indices.empty()) return;
         const Material* mat = mr.drawnMaterial();
-        MeshInstance inst;
-        std::copy(std::begin(m.m), std::end(m.m), inst.model);
-        inst.color = mat ? mat->color() : Rgba::White();
-        inst.emission = mat ? mat->emission() : Rgba::Black();
+        const Rgba color = mat ? mat->color() : Rgba::White();
+        const Rgba emission = mat ? mat->emission() : Rgba::Black();
         if (mat && mat->drawsBlended()) {
-            if (inst.color.a <= 0) return;
+            if (color.a <= 0) return;
             Vec3 center = m.TransformPoint((mesh->boundsMin() + mesh->boundsMax()) * 0.5f);
-            blendedMeshes.push_back(inst);
+            blendedMeshes.emplace_back();
+            PackItem(m, color, emission, blendedMeshes.back());
             blended.push_back({Depth(center), false, mesh, static_cast<uint32_t>(blendedMeshes.size() - 1)});
         } else {
-            opaque.push_back({mesh, inst});
+            opaque.push_back({mesh, collectRoot, false, {}});
+            PackItem(m, color, emission, opaque.back().item);
         }
     }
 
@@ -287,9 +386,52 @@ struct SceneRenderer::Impl {
     void DrawMeshRun(const Mesh& mesh, uint32_t first, uint32_t count) {
         GpuMesh& g = Upload(mesh);
         glBindVertexArray(g.vao);
-        PointMeshInstances(first);
+        glUniform1i(meshProgram.Uniform("uFirstItem"), static_cast<GLint>(first));
+        glUniform1i(meshProgram.Uniform("uItemPerVertex"), 0);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
         stats.drawCalls++;
+    }
+    void DrawBatch(const OpaqueDraw& d) {
+        GpuBatch& g = batches[d.root];
+        g.lastUsed = frame;
+        const OpaqueItem* items = &opaque[d.first];
+        bool same = g.vao && g.meshes.size() == d.count;
+        for (uint32_t k = 0; same && k < d.count; ++k) same = g.meshes[k] == items[k].mesh->id();
+        if (!same) {
+            BuildBatch(g, items, d.count);
+            stats.batchesBuilt++;
+        }
+        glBindVertexArray(g.vao);
+        glUniform1i(meshProgram.Uniform("uFirstItem"), static_cast<GLint>(d.first));
+        glUniform1i(meshProgram.Uniform("uItemPerVertex"), 1);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        stats.drawCalls++;
+        stats.batched += static_cast<int>(d.count);
+    }
+    /// Puts the frame's items into the item texture (grown to fit) on its unit.
+    void UploadItems() {
+        const size_t texels = itemUpload.size() * kItemTexels;
+        const int rows = std::max<int>(1, static_cast<int>((texels + kItemTextureWidth - 1) / kItemTextureWidth));
+        glActiveTexture(GL_TEXTURE0 + kItemTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, itemTexture);
+        if (rows > itemTextureRows) {
+            int grown = std::max(16, itemTextureRows);
+            while (grown < rows) grown *= 2;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kItemTextureWidth, grown, 0, GL_RGBA, GL_FLOAT, nullptr);
+            itemTextureRows = grown;
+        }
+        // Whole rows: the tail of the last one is padding.
+        itemUpload.resize(static_cast<size_t>(rows) * kItemTextureWidth / kItemTexels);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kItemTextureWidth, rows, GL_RGBA, GL_FLOAT, itemUpload.data());
+        glActiveTexture(GL_TEXTURE0);
+    }
+    void UseMeshProgram(const Mat4& viewProj) {
+        meshProgram.Use();
+        SetCommonUniforms(meshProgram, viewProj);
+        glUniform1i(meshProgram.Uniform("uItems"), kItemTextureUnit);
+        glActiveTexture(GL_TEXTURE0 + kItemTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, itemTexture);
+        glActiveTexture(GL_TEXTURE0);
     }
 
     void DrawScene(World& world, Camera& cam, int w, int h);
@@ -316,7 +458,14 @@ bool SceneRenderer::Init(std::string& error) {
     if (!r.meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
     if (!r.spriteProgram.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
     if (!r.ui.Init(error)) return false;
-    glGenBuffers(1, &r.meshInstanceVbo);
+    glGenTextures(1, &r.itemTexture);
+    glBindTexture(GL_TEXTURE_2D, r.itemTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    r.itemTextureRows = 0;
     glGenBuffers(1, &r.spriteInstanceVbo);
     glGenBuffers(1, &r.spriteCornerVbo);
     glGenVertexArrays(1, &r.spriteVao);
@@ -345,8 +494,15 @@ void SceneRenderer::Shutdown() {
         glDeleteBuffers(1, &g.ibo);
     }
     r.meshes.clear();
-    GLuint buffers[3] = {r.meshInstanceVbo, r.spriteInstanceVbo, r.spriteCornerVbo};
-    glDeleteBuffers(3, buffers);
+    for (auto& [root, g] : r.batches) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    r.batches.clear();
+    glDeleteTextures(1, &r.itemTexture);
+    GLuint buffers[2] = {r.spriteInstanceVbo, r.spriteCornerVbo};
+    glDeleteBuffers(2, buffers);
     glDeleteVertexArrays(1, &r.spriteVao);
     if (r.fbo) {
         GLuint fbos[2] = {r.fbo, r.resolveFbo};
@@ -369,6 +525,16 @@ void SceneRenderer::Impl::EvictUnused() {
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
             it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = batches.begin(); it != batches.end();) {
+        if (frame - it->second.lastUsed > 600) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = batches.erase(it);
         } else {
             ++it;
         }
@@ -407,15 +573,33 @@ void SceneRenderer::Impl::CollectScene(World& world) {
     blendedMeshes.clear();
     sprites.clear();
     shadows.clear();
-    for (SceneObject* root : world.roots()) Collect(*root, Mat4::Identity());
+    for (SceneObject* root : world.roots()) {
+        collectRoot = root->id();
+        Collect(*root, Mat4::Identity());
+    }
 }
 
 void SceneRenderer::Impl::OrderAndUpload() {
-    // Opaque: sorted by mesh so each mesh is one instanced draw.
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const OpaqueItem& a, const OpaqueItem& b) { return a.mesh->id() < b.mesh->id(); });
-    meshUpload.clear();
-    for (auto& o : opaque) meshUpload.push_back(o.instance);
+    // Opaque: a mesh that several renderers draw is drawn instanced, one call per mesh; meshes
+    // drawn once (level geometry, a character's parts, pieces) go into their root's batch, one
+    // call per root, in the order they were collected.
+    meshUses.clear();
+    for (const OpaqueItem& o : opaque) meshUses[o.mesh->id()]++;
+    for (OpaqueItem& o : opaque) o.batched = meshUses[o.mesh->id()] == 1;
+    std::stable_sort(opaque.begin(), opaque.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
+        if (a.batched != b.batched) return !a.batched;
+        return a.batched ? a.root < b.root : a.mesh->id() < b.mesh->id();
+    });
+    itemUpload.clear();
+    opaqueDraws.clear();
+    for (uint32_t i = 0; i < opaque.size(); ++i) {
+        const OpaqueItem& o = opaque[i];
+        itemUpload.push_back(o.item);
+        const Mesh* mesh = o.batched ? nullptr : o.mesh;
+        if (!opaqueDraws.empty() && opaqueDraws.back().mesh == mesh && (mesh || opaqueDraws.back().root == o.root))
+            opaqueDraws.back().count++;
+        else opaqueDraws.push_back({mesh, o.root, i, 1});
+    }
     // Blended: back to front; consecutive items of one mesh or texture form one run.
     std::stable_sort(blended.begin(), blended.end(),
                      [](const BlendedItem& a, const BlendedItem& b) { return a.depth > b.depth; });
@@ -427,8 +611,8 @@ void SceneRenderer::Impl::OrderAndUpload() {
             spriteUpload.push_back(sprites[b.index]);
             slot = static_cast<uint32_t>(spriteUpload.size() - 1);
         } else {
-            meshUpload.push_back(blendedMeshes[b.index]);
-            slot = static_cast<uint32_t>(meshUpload.size() - 1);
+            itemUpload.push_back(blendedMeshes[b.index]);
+            slot = static_cast<uint32_t>(itemUpload.size() - 1);
         }
         if (!runs.empty() && runs.back().sprite == b.sprite && runs.back().resource == b.resource &&
             runs.back().first + runs.back().count == slot)
@@ -438,9 +622,7 @@ void SceneRenderer::Impl::OrderAndUpload() {
     shadowFirst = static_cast<uint32_t>(spriteUpload.size());
     spriteUpload.insert(spriteUpload.end(), shadows.begin(), shadows.end());
 
-    glBindBuffer(GL_ARRAY_BUFFER, meshInstanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshUpload.size() * sizeof(MeshInstance)), meshUpload.data(),
-                 GL_STREAM_DRAW);
+    UploadItems();
     glBindBuffer(GL_ARRAY_BUFFER, spriteInstanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteUpload.size() * sizeof(SpriteInstance)),
                  spriteUpload.data(), GL_STREAM_DRAW);
@@ -462,18 +644,15 @@ void SceneRenderer::Impl::DrawOpaque(World& world, const Mat4& viewProj) {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
 
-    meshProgram.Use();
-    SetCommonUniforms(meshProgram, viewProj);
+    UseMeshProgram(viewProj);
     glUniform3f(meshProgram.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
     glUniform3f(meshProgram.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
     Rgba amb = settings->ambientLight;
     glUniform3f(meshProgram.Uniform("uAmbient"), amb.r, amb.g, amb.b);
     glUniform1f(meshProgram.Uniform("uOpaque"), 1.0f);
-    for (size_t i = 0; i < opaque.size();) {
-        size_t j = i;
-        while (j < opaque.size() && opaque[j].mesh == opaque[i].mesh) ++j;
-        DrawMeshRun(*opaque[i].mesh, static_cast<uint32_t>(i), static_cast<uint32_t>(j - i));
-        i = j;
+    for (const OpaqueDraw& d : opaqueDraws) {
+        if (d.mesh) DrawMeshRun(*d.mesh, d.first, d.count);
+        else DrawBatch(d);
     }
     stats.opaque = static_cast<int>(opaque.size());
 }

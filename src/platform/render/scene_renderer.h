@@ -3,9 +3,15 @@
 // current GL framebuffer or into an off-screen image. Needs a current GL context (Window, or
 // a hidden window under SDL's offscreen driver).
 //
-// Opaque meshes are drawn first, instanced by mesh (one draw call per distinct mesh); then the
-// blob shadows on them, all in one draw call; then everything blended (transparent materials, sprites, particles) back to front, with
-// consecutive items of one mesh or one texture drawn together; then the UI, in its order.
+// Opaque meshes are drawn first: a mesh that several renderers show is drawn instanced (one
+// call per mesh: enemies, coins, props of one kind), and the meshes shown once (level
+// geometry, a character's parts, a breakable's pieces) are drawn by one call per root object,
+// from a buffer of that root's meshes made when they change. Then the blob shadows on them, all
+// in one call. Then everything blended (transparent materials, sprites, particles) back to
+// front, with consecutive items of one mesh or one texture drawn together; then the UI, in its
+// order. What each item is (its placement and its material's colours) reaches the shader
+// through a texture of the frame's items, so one call can draw items of any placement and
+// colour.
 
 #include <memory>
 #include <string>
@@ -17,10 +23,12 @@ class Camera;
 class World;
 
 struct RenderStats {
-    int drawCalls = 0;  ///< GL draw calls of the last frame
-    int opaque = 0;     ///< opaque mesh renderers drawn
-    int blended = 0;    ///< blended meshes, sprites and particles drawn
-    int shadows = 0;    ///< blob shadows drawn
+    int drawCalls = 0;     ///< GL draw calls of the last frame
+    int opaque = 0;        ///< opaque mesh renderers drawn
+    int blended = 0;       ///< blended meshes, sprites and particles drawn
+    int batched = 0;       ///< opaque mesh renderers drawn in their root's batch
+    int batchesBuilt = 0;  ///< batches whose buffers were (re)made this frame
+    int shadows = 0;       ///< blob shadows drawn
     int uiTriangles = 0;
 };
 

@@ -7,26 +7,32 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iEmission;
+layout(location = 4) in float aItem;  // batches: the vertex's item within the batch
+// What each drawn item is (placement, normal matrix, colours): 8 texels per item, 1024 texels
+// per row. Rows 0..2 of the model matrix, the base colour, the emission, rows 0..2 of the
+// normal matrix.
+uniform highp sampler2D uItems;
+uniform int uFirstItem;
+uniform int uItemPerVertex;  // 1: the item comes from aItem (a batch), 0: from the instance
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmission;
+vec4 Fetch(int item, int k) {
+    int t = item * 8 + k;
+    return texelFetch(uItems, ivec2(t % 1024, t / 1024), 0);
+}
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    // The inverse transpose keeps normals right under non-uniform scale.
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vColor = aColor * iColor;
-    vEmission = iEmission.rgb;
-    gl_Position = uViewProj * world;
+    int item = uFirstItem + (uItemPerVertex != 0 ? int(aItem + 0.5) : gl_InstanceID);
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(Fetch(item, 0), p), dot(Fetch(item, 1), p), dot(Fetch(item, 2), p));
+    vWorld = world;
+    // The inverse transpose (worked out per item) keeps normals right under non-uniform scale.
+    vNormal = vec3(dot(Fetch(item, 5).xyz, aNormal), dot(Fetch(item, 6).xyz, aNormal), dot(Fetch(item, 7).xyz, aNormal));
+    vColor = aColor * Fetch(item, 3);
+    vEmission = Fetch(item, 4).rgb;
+    gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
