@@ -1,6 +1,7 @@
 #include "props/button.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "anim/base/curve.h"
@@ -71,53 +72,57 @@ Routine Button::ToggleButton(bool activate) {
     if (renderer) renderer->SetSharedMaterial(activate ? deactivatedMat : activatedMat);
 }
 
-Routine Button::PushTrap() {
+// Both traps: the press alongside, `drive` at the eased fraction 0..1 every frame for
+// `duration`, then the way home that `goHome` starts, then the release.
+Routine Button::RunTrap(std::function<void(float)> drive, std::function<RoutineHandle()> goHome) {
     StartRoutine(ToggleButton(true));
-    const Vec3 target = pusherOriginPosition + pushMovement;
     const Curve curve = CustomCurve::SlopeUpEasyIn(duration, kTrapIntensity);
     float elapsed = 0;
     while (elapsed < duration) {
         elapsed += Time::deltaTime();
-        const float v = Mathf::Clamp01(curve.Evaluate(elapsed));
-        if (rb) rb->MovePosition(pusherOriginPosition + (target - pusherOriginPosition) * v);
+        drive(Mathf::Clamp01(curve.Evaluate(elapsed)));
         co_await WaitForNextFrame();
     }
     if (pusher) {
-        RoutineHandle back = MagicLerp::Vector3Lerp(
-            pusher->transform.position(), pusherOriginPosition, Curve::Linear(0, 0, kReturnTime, 1),
-            [moved = pusher](Vec3 p) {
-                if (moved) moved->transform.SetPosition(p);
-                return p;
-            },
-            *this);
+        RoutineHandle back = goHome();
         co_await back;
     }
     StartRoutine(ToggleButton(false));
 }
 
+Routine Button::PushTrap() {
+    const Vec3 target = pusherOriginPosition + pushMovement;
+    return RunTrap(
+        [this, target](float v) {
+            if (rb) rb->MovePosition(pusherOriginPosition + (target - pusherOriginPosition) * v);
+        },
+        [this] {
+            return MagicLerp::Vector3Lerp(
+                pusher->transform.position(), pusherOriginPosition, Curve::Linear(0, 0, kReturnTime, 1),
+                [moved = pusher](Vec3 p) {
+                    if (moved) moved->transform.SetPosition(p);
+                    return p;
+                },
+                *this);
+        });
+}
+
 Routine Button::RotateTrap() {
-    StartRoutine(ToggleButton(true));
     Ref<Rigidbody> body = pusher ? pusher->GetComponent<Rigidbody>() : nullptr;
     const Quat target = Quat::Euler(pushRotation);
-    const Curve curve = CustomCurve::SlopeUpEasyIn(duration, kTrapIntensity);
-    float elapsed = 0;
-    while (elapsed < duration) {
-        elapsed += Time::deltaTime();
-        const float v = Mathf::Clamp01(curve.Evaluate(elapsed));
-        if (body) body->MoveRotation(Quat::Nlerp(pusherOriginRotation, target, v));
-        co_await WaitForNextFrame();
-    }
-    if (pusher) {
-        RoutineHandle back = MagicLerp::QuaternionLerp(
-            pusher->transform.localRotation(), pusherOriginRotation, Curve::Linear(0, 0, kReturnTime, 1),
-            [turned = pusher](Quat q) {
-                if (turned) turned->transform.SetLocalRotation(q);
-                return q;
-            },
-            *this);
-        co_await back;
-    }
-    StartRoutine(ToggleButton(false));
+    return RunTrap(
+        [this, body, target](float v) {
+            if (body) body->MoveRotation(Quat::Nlerp(pusherOriginRotation, target, v));
+        },
+        [this] {
+            return MagicLerp::QuaternionLerp(
+                pusher->transform.localRotation(), pusherOriginRotation, Curve::Linear(0, 0, kReturnTime, 1),
+                [turned = pusher](Quat q) {
+                    if (turned) turned->transform.SetLocalRotation(q);
+                    return q;
+                },
+                *this);
+        });
 }
 
 bool Button::Validate(std::string& error) const {

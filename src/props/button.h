@@ -10,6 +10,7 @@
 // kinematic rigid body of the same template. Data without a cap with a renderer, or without a
 // pusher with a rigid body, is refused at load.
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -70,6 +71,7 @@ public:
 
 private:
     Routine ToggleButton(bool activate);
+    Routine RunTrap(std::function<void(float)> drive, std::function<RoutineHandle()> goHome);
     Routine PushTrap();
     Routine RotateTrap();
 };

@@ -103,6 +103,21 @@ struct OpaqueItem {
     bool batched;   // its mesh is drawn by no other renderer this frame
     MeshItem item;
 };
+// Frees the GL objects of the meshes or batches for which `drop` holds, and forgets them.
+template <class Map, class Pred>
+void FreeWhere(Map& map, Pred drop) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (drop(it->second)) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = map.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 // Opaque items drawn by one call: instances of one mesh, or one root's batch.
 struct OpaqueDraw {
     const Mesh* mesh;  // null: a batch
@@ -488,18 +503,9 @@ bool SceneRenderer::Init(std::string& error) {
 void SceneRenderer::Shutdown() {
     Impl& r = *impl_;
     if (!r.ready) return;
-    for (auto& [id, g] : r.meshes) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-    }
-    r.meshes.clear();
-    for (auto& [root, g] : r.batches) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-    }
-    r.batches.clear();
+    auto all = [](const auto&) { return true; };
+    FreeWhere(r.meshes, all);
+    FreeWhere(r.batches, all);
     glDeleteTextures(1, &r.itemTexture);
     GLuint buffers[2] = {r.spriteInstanceVbo, r.spriteCornerVbo};
     glDeleteBuffers(2, buffers);
@@ -519,26 +525,9 @@ void SceneRenderer::Shutdown() {
 }
 
 void SceneRenderer::Impl::EvictUnused() {
-    for (auto it = meshes.begin(); it != meshes.end();) {
-        if (frame - it->second.lastUsed > 600) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
-            it = meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = batches.begin(); it != batches.end();) {
-        if (frame - it->second.lastUsed > 600) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
-            it = batches.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto unused = [this](const auto& g) { return frame - g.lastUsed > 600; };
+    FreeWhere(meshes, unused);
+    FreeWhere(batches, unused);
 }
 
 // One frame of the scene from a camera: collect what is drawn, order it, upload the instances,
