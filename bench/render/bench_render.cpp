@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "board_scene.h"
-#include "platform/app/app.h"
-#include "platform/app/game_session.h"
+#include "app/app.h"
+#include "app/game_run.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
@@ -112,17 +112,17 @@ struct GameRunner {
     InstantAdService ads;
     NullHaptics haptics;
     InputEventQueue queue;
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<GameRun> session;
     int frame = 0;
 
     GameRunner() {
         Services::store = store.get();
         Services::ads = &ads;
         Services::haptics = &haptics;
-        SessionConfig config;
+        GameRunConfig config;
         config.screenWidth = kWidth;
         config.screenHeight = kHeight;
-        session = std::make_unique<GameSession>(config);
+        session = std::make_unique<GameRun>(config);
         session->input().SetSource(&queue);
     }
     ~GameRunner() {

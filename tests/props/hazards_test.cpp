@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "anim/base/quat.h"
-#include "platform/app/app.h"
-#include "platform/app/game_session.h"
+#include "app/app.h"
+#include "app/game_run.h"
 #include "platform/assets/instantiate.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -36,6 +35,7 @@
 #include "props/falling_tile.h"
 #include "props/object_collector.h"
 #include "props/piston.h"
+#include "support/test_dir.h"
 
 namespace {
 
@@ -54,8 +54,9 @@ protected:
     std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
     InstantAdService ads;
     NullHaptics haptics;
-    std::string tracePath;
-    std::unique_ptr<GameSession> session;
+    TestDir dir;
+    std::string tracePath = dir.File("run.trace");
+    std::unique_ptr<GameRun> session;
     SceneObject* board = nullptr;
 
     void SetUp() override {
@@ -64,22 +65,16 @@ protected:
         Services::store = store.get();
         Services::ads = &ads;
         Services::haptics = &haptics;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string file = std::string("hazards_") + info->test_suite_name() + "_" + info->name() + ".trace";
-        for (char& ch : file)
-            if (ch == '/') ch = '_';
-        tracePath = (fs::temp_directory_path() / file).string();
-        SessionConfig config;
+        GameRunConfig config;
         config.assets = GAME_ASSETS_DIR;
         config.trace = tracePath;
-        session = std::make_unique<GameSession>(config);
+        session = std::make_unique<GameRun>(config);
         ASSERT_TRUE(session->ok()) << session->error();
         board = Spawn("templates/hazards/test_board", Vec3{});
         ASSERT_NE(board, nullptr);
     }
     void TearDown() override {
         session.reset();
-        std::remove(tracePath.c_str());
         Services::store = nullptr;
         Services::ads = nullptr;
         Services::haptics = nullptr;
@@ -437,18 +432,16 @@ TEST_F(HazardsTest, ACloudWrapsToTheFarSideOnlyOnceItsMoveEndsBelowMinus30) {
 
 // ---- data refused at load -------------------------------------------------------------------
 
-/// A folder of asset files for one test, removed afterwards.
+/// A folder of asset files for one test.
 class TempAssets {
 public:
-    explicit TempAssets(const std::map<std::string, std::string>& files) {
-        root_ = (fs::temp_directory_path() / ("bb_props_" + std::to_string(::getpid()))).string();
+    TempAssets(const fs::path& root, const std::map<std::string, std::string>& files) : root_(root.string()) {
         for (auto& [name, text] : files) {
             fs::path p = fs::path(root_) / name;
             fs::create_directories(p.parent_path());
             std::ofstream(p) << text;
         }
     }
-    ~TempAssets() { fs::remove_all(root_); }
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;
     const std::string& root() const { return root_; }
@@ -506,7 +499,7 @@ TEST_F(HazardsTest, HazardsWithoutTheirPartsAreRefusedNamingFileAndField) {
     std::map<std::string, std::string> files{{"build.json", R"({"scenes": []})"}};
     for (auto& c : cases) files[std::string("templates/") + c.file + ".json"] = c.text;
     files["templates/good_tile.json"] = tile(trigger, tileKids);
-    TempAssets tmp(files);
+    TempAssets tmp(dir / "assets", files);
     AssetDatabase db(tmp.root());
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
