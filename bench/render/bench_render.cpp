@@ -34,7 +34,6 @@
 #include "platform/render/window.h"
 #include "platform/services/instant_ad_service.h"
 #include "platform/services/null_haptics.h"
-#include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui_components.h"
 #include "platform/ui/ui_system.h"
@@ -116,21 +115,14 @@ struct GameRunner {
     int frame = 0;
 
     GameRunner() {
-        Services::store = store.get();
-        Services::ads = &ads;
-        Services::haptics = &haptics;
         GameRunConfig config;
         config.screenWidth = kWidth;
         config.screenHeight = kHeight;
         session = std::make_unique<GameRun>(config);
+        session->UseServices(store.get(), &ads, &haptics);
         session->input().SetSource(&queue);
     }
-    ~GameRunner() {
-        session.reset();
-        Services::store = nullptr;
-        Services::ads = nullptr;
-        Services::haptics = nullptr;
-    }
+    ~GameRunner() { session.reset(); }
     GameRunner(const GameRunner&) = delete;
     GameRunner& operator=(const GameRunner&) = delete;
 

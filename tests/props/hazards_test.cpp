@@ -28,7 +28,6 @@
 #include "platform/render/renderer.h"
 #include "platform/services/instant_ad_service.h"
 #include "platform/services/null_haptics.h"
-#include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "props/button.h"
 #include "props/cloud.h"
@@ -62,22 +61,17 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         RegisterAllTypes();
-        Services::store = store.get();
-        Services::ads = &ads;
-        Services::haptics = &haptics;
         GameRunConfig config;
         config.assets = GAME_ASSETS_DIR;
         config.trace = tracePath;
         session = std::make_unique<GameRun>(config);
+        session->UseServices(store.get(), &ads, &haptics);
         ASSERT_TRUE(session->ok()) << session->error();
         board = Spawn("templates/hazards/test_board", Vec3{});
         ASSERT_NE(board, nullptr);
     }
     void TearDown() override {
         session.reset();
-        Services::store = nullptr;
-        Services::ads = nullptr;
-        Services::haptics = nullptr;
         Log::SetEcho(true);
     }
 
