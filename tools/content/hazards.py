@@ -10,7 +10,8 @@ world space, so a trap is placed unrotated."""
 # phone screen from the game camera's height.
 METAL, DARK, STRIPE = "metal", "hazard_dark", "hazard_stripe"
 
-TRIGGER_LAYER = "Level"   # trigger volumes meet every body, as the board activators do
+TRIGGER_LAYER = "Level"   # the buttons and tiles feel the player's movement root, as the board activators do
+COLLECTOR_LAYER = "Zones"  # the collector, like the death zone, meets loose bodies and the characters' bodies
 SOLID_LAYER = "Ground"    # moving parts shove the player's movement root, which meets the ground
 
 
@@ -138,7 +139,7 @@ def collector(g):
                      + bars + rim),
         ])
     glow = g.obj("Glow", pos=(0, 0.005, 0), comps=[g.mesh("collector_glow", "box", (2.0, 0.02, 2.0))])
-    root = g.obj("Collector", layer=TRIGGER_LAYER, comps=[
+    root = g.obj("Collector", layer=COLLECTOR_LAYER, comps=[
         {"type": "ObjectCollector", "objectsToDestroyMask": ["Default"]},
         g.box_collider((2.2, 1.2, 2.2), (0, 0.6, 0), trigger=True)], children=[glow, grate])
     return {"root": root}
