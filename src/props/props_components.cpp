@@ -2,8 +2,8 @@
 
 #include "platform/core/type_registry.h"
 #include "props/breakable_box.h"
-#include "props/chunk.h"
 #include "props/button.h"
+#include "props/chunk.h"
 #include "props/cloud.h"
 #include "props/coin.h"
 #include "props/coin_particle.h"
