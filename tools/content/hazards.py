@@ -201,9 +201,12 @@ def _walker(g, name, at, sway, frequency):
                                 g.part("sphere", (0.5, 0.5, 0.5), (0, 1.45, 0.2), color=[0.8, 0.9, 1, 1])])])
 
 
-def _dummy(g, name, at, layer="Grabable"):
-    """A stand-in enemy: a simulated capsule tagged "EnemyRoot" that the traps shove about."""
-    return g.obj(name, pos=(at[0], 0.05, at[1]), tag="EnemyRoot", layer=layer, comps=[
+def _dummy(g, name, at):
+    """A stand-in enemy: a simulated capsule tagged "EnemyRoot" that the traps shove about. It is
+    grabbable as a prop is (a ThrowableObject), since every collider on the layer Grabable has to
+    be found by the grab searches."""
+    return g.obj(name, pos=(at[0], 0.05, at[1]), tag="EnemyRoot", layer="Grabable", comps=[
+        {"type": "ThrowableObject", "throwForce": 9},
         {"type": "Rigidbody", "mass": 1, "constraints": 80},
         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.7, "center": g.V(0, 0.85, 0)},
         g.mesh("enemy", "capsule", (0.8, 1.7, 0.8), (0, 0.85, 0))])
