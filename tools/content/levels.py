@@ -13,7 +13,8 @@ Traps come from the hazard templates (templates/hazards/); until those have land
 levels keep their layouts, enemies and breakables without their traps.
 
 Board coordinates: metres, floor top at height 0, x 0..W from the left wall, z from the open
-front (towards the camera) to the back wall."""
+front (towards the camera) to the back wall. Near the side walls, traps keep off the corridor
+line (z 1.25, as wide as the opening) at rest: the passage from one board to the next is clear."""
 
 import breakables as bk
 
@@ -220,15 +221,15 @@ def build_boards(g):
               [g.block("RailA", 7.0, -0.55, 4.0, 0.3, 0.35, "trim"), g.block("RailB", 7.0, 3.05, 4.0, 0.3, 0.35, "trim")]
               + p.props,
               [(3.5, 5.0), (11.0, 5.0), (11.5, -1.5)], activator=(0.6, 4.5, -3.5, 7.0))
-    # 5: ramparts with two swing traps.
+    # 5: ramparts with two swing traps, the second by the open front, clear of the way out.
     p = Plan(g)
-    p.swing(3.5, 0.0), p.swing(9.0, -1.5), p.box(9.5, 6.2)
+    p.swing(3.5, 0.0), p.swing(8.0, -3.0), p.box(9.5, 6.2)
     g.further("board_ramparts", 12, -5, 8, 2, 1, g.full(12, -5, 8),
               [g.block("WallStub", 6.0, 5.0, 0.6, 4.0, 1.4, "walls")] + p.props,
               [(4.5, -2.0), (8.0, 2.0), (9.5, -3.5), (8.5, 5.0), (4.0, 5.5)])
-    # 6: crossroads with pistons guarding the arms.
+    # 6: crossroads with pistons pumping across the west arm, beside the way in, and by the east one.
     p = Plan(g)
-    p.piston(1.0, 0.0), p.piston(9.5, 2.5), p.crate(6.5, 6.8)
+    p.piston(2.2, -0.5), p.piston(9.5, 2.5), p.crate(6.5, 6.8)
     g.further("board_crossroads", 13, -5, 8, 2, 1,
               [(0, 13, -1.5, 4.0), (4.0, 9.0, -5, -1.5), (4.0, 9.0, 4.0, 8)],
               [g.pillar("Center", 6.5, 1.25, 1.6, 1.2)] + p.props,
@@ -244,9 +245,10 @@ def build_boards(g):
                   g.part("cylinder", (0.4, 1.4, 0.4), (0, 0.7, 0), color=[0.55, 0.38, 0.25, 1]),
                   g.part("sphere", (1.8, 1.8, 1.8), (0, 2.0, 0))])])] + p.props,
               [(4.0, 2.0), (9.0, 0.5), (11.5, -2.5), (10.5, 5.5)])
-    # 8: a hole in the middle, push traps at its edge, crates and boxes around it.
+    # 8: a hole in the middle, a push trap at its left edge (in front of the way in) that shoves
+    # into it, crates and boxes around it.
     p = Plan(g)
-    p.push(3.7, 1.0), p.crate(10.5, 6.2), p.box(2.0, 6.3), p.box(11.5, -3.5), p.crate(6.5, -3.5)
+    p.push(3.7, -1.1), p.crate(10.5, 6.2), p.box(2.0, 6.3), p.box(11.5, -3.5), p.crate(6.5, -3.5)
     g.further("board_hole", 13, -5, 8, 1, 2,
               [(0, 13, -5, -1.5), (0, 13, 4.5, 8), (0, 4.0, -1.5, 4.5), (9.0, 13, -1.5, 4.5)], p.props,
               [(5.5, -3.2), (8.0, 6.0), (10.5, 1.0), (11.0, -3.0)])
