@@ -238,10 +238,11 @@ STARTING = []
 BOARDS = []
 
 # What each board offers to throw, in the board's frame: (kind, x, z[, heading]). Chests on
-# some boards only, so that boards differ in what they pay.
+# some boards only, so that boards differ in what they pay. Props stand clear of the traps'
+# housings and rams (tools/content/levels.py places those).
 PROP_LAYOUTS = {
     "start_meadow": [("box", 5.0, -2.5), ("barrel", 2.0, 4.5), ("chest", 5.5, 5.8)],
-    "start_twin_pillars": [("crate", 7.0, 4.5), ("chair", 2.5, -2.5, 30), ("box", 5.0, -1.0)],
+    "start_twin_pillars": [("crate", 7.0, 4.5), ("chair", 1.8, -3.0, 30), ("box", 5.0, 0.6)],
     "start_gap": [("barrel", 5.5, -2.5), ("box", 2.0, 5.5), ("crate", 9.0, -2.5)],
     "start_courtyard": [("chest", 2.5, 5.5), ("chair", 5.0, -3.0, -20), ("chair", 6.0, -1.5, 160),
                         ("barrel", 10.5, 5.5)],
@@ -249,12 +250,12 @@ PROP_LAYOUTS = {
     "board_open_plaza": [("barrel", 3.0, 5.5), ("barrel", 4.0, 6.2), ("chest", 9.5, 6.3), ("box", 3.5, -2.5)],
     "board_hole": [("crate", 2.0, 5.5), ("crate", 11.5, 5.5), ("chair", 2.5, -3.0)],
     "board_columns": [("barrel", 6.0, 4.5), ("barrel", 6.0, -1.5), ("box", 2.5, -2.5), ("chest", 10.5, 6.5)],
-    "board_bridge": [("crate", 2.0, -2.0), ("chair", 12.5, -3.0), ("box", 1.5, 3.0)],
+    "board_bridge": [("crate", 4.2, -0.8), ("chair", 12.5, -3.0), ("box", 1.5, 3.0)],
     "board_ramparts": [("barrel", 2.0, 1.0), ("chest", 6.0, -3.5), ("box", 3.0, 3.5)],
     "board_islands": [("crate", 2.0, 5.5), ("box", 8.0, -2.5), ("barrel", 13.0, 6.5)],
     "board_long_hall": [("chair", 5.0, 4.6, 180), ("chair", 10.0, 4.6, 180), ("chest", 7.5, 5.8),
                         ("box", 2.5, -1.5)],
-    "board_crossroads": [("barrel", 5.0, -4.0), ("crate", 8.0, 6.8), ("box", 2.0, -1.0)],
+    "board_crossroads": [("barrel", 5.0, -4.0), ("crate", 8.0, 6.8), ("box", 2.5, 3.0)],
 }
 
 def starting(name, W, zmin, zmax, right, floors, extra, enemies, activator, left=0, **kw):
