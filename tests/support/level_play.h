@@ -120,6 +120,8 @@ public:
     }
 
     GameRun& game() { return *game_; }
+    /// The run's adverts: none rewarded is ready unless the test says so.
+    InstantAdService& ads() { return ads_; }
     World& world() { return game_->world(); }
     /// The player's movement root.
     NewJoystickController& root() { return *root_; }

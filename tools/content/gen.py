@@ -242,7 +242,7 @@ BOARDS = []
 # housings and rams (tools/content/levels.py places those).
 PROP_LAYOUTS = {
     "start_meadow": [("box", 5.0, -2.5), ("barrel", 2.0, 4.5), ("chest", 5.5, 5.8)],
-    "start_twin_pillars": [("crate", 7.0, 4.5), ("chair", 1.8, -3.0, 30), ("box", 5.0, 0.6)],
+    "start_twin_pillars": [("crate", 7.0, 4.5), ("chair", 1.8, -3.0, 30), ("box", 4.0, 3.0)],
     "start_gap": [("barrel", 5.5, -2.5), ("box", 2.0, 5.5), ("crate", 9.0, -2.5)],
     "start_courtyard": [("chest", 2.5, 5.5), ("chair", 5.0, -3.0, -20), ("chair", 6.0, -1.5, 160),
                         ("barrel", 10.5, 5.5)],
