@@ -55,10 +55,7 @@
 #include "platform/assets/instantiate.h"
 #include "platform/assets/resources.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/physics_types.h"
 #include "platform/physics/rigidbody.h"
-#include "props/breakable_box.h"
-#include "props/explosive_box.h"
 #include "app/app.h"
 #include "flow/board.h"
 #include "flow/level.h"
@@ -72,6 +69,7 @@
 #include "platform/store/settings_store.h"
 
 #include "alloc_counter.h"
+#include "big_break.h"
 #include "level/fight.h"
 #include "level/play.h"
 
@@ -154,45 +152,24 @@ int Fighting(int frames, const std::string& only) {
 int BigBreak(GameRun& game, NewJoystickController* root) {
     World& world = game.world();
     World::Scope scope(world);
-    std::vector<std::string> errors;
-    const TemplateRef box = Resources::LoadTemplate("templates/props/coin_box", &errors);
-    const TemplateRef crate = Resources::LoadTemplate("templates/props/explosive_crate", &errors);
-    if (!box || !crate) {
-        std::fprintf(stderr, "bench_level: %s\n", errors.empty() ? "no coin box or crate" : errors[0].c_str());
-        return 1;
-    }
     constexpr int kRounds = 12;
     std::vector<double> breakMs;
     int pieces = 0;
     long rssBefore = 0;
     for (int round = 0; round < kRounds; ++round) {
         const Vec3 at = root ? root->transform().position() + Vec3{2.5f, -0.5f, 2.0f} : Vec3{2, 0.5f, 2};
-        std::vector<BreakableBox*> boxes;
-        for (int i = 0; i < 3; ++i) {
-            SceneObject* o = Instantiate(box, at + Vec3{1.0f * static_cast<float>(i), 0, 0}, Quat::Identity());
-            if (o) boxes.push_back(o->GetComponent<BreakableBox>());
+        bench::BigBreak big;
+        std::string error;
+        if (!big.Spawn(at, error)) {
+            std::fprintf(stderr, "bench_level: %s\n", error.c_str());
+            return 1;
         }
-        SceneObject* c = Instantiate(crate, at + Vec3{1.5f, 0, 1.2f}, Quat::Identity());
-        ExplosiveBox* explosive = c ? c->GetComponent<ExplosiveBox>() : nullptr;
         for (int f = 0; f < 30; ++f) game.Frame(kDt);
         if (round == 1) rssBefore = ResidentKb();  // after the first round has warmed every cache
-        Collision hit;
-        hit.relativeVelocity = {0, -8, 0};
-        hit.contacts.emplace_back();
-        hit.contacts.back().point = at;
         auto t0 = std::chrono::steady_clock::now();
-        int released = 0;
-        for (BreakableBox* b : boxes) {
-            released += static_cast<int>(b->childRBs.size());
-            b->OnCollisionEnter(hit);
-        }
-        if (explosive) {
-            released += static_cast<int>(explosive->childRBs.size());
-            explosive->OnCollisionEnter(hit);
-        }
+        pieces = big.Break();
         game.Frame(kDt);
         auto t1 = std::chrono::steady_clock::now();
-        pieces = released;
         breakMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         for (int f = 0; f < 420; ++f) game.Frame(kDt);  // the pieces (4 to 6 s) and coins go
     }

@@ -1,7 +1,8 @@
 // bench_render: what a frame of drawing costs at the phone's 1080 x 1920, off-screen. Prints
 //   render level <N> <mean ms> <p99 ms> <draw calls> draw_calls
 // for the real game (level N started from the loading scene as a player's run is, then put
-// into the state a case asks for, HUD included), and
+// into the state a case asks for, HUD included: level 1 in play, level 10 in the frame of a
+// big break, its boxes and crates broken at once beside the character), and
 //   render 1080x1920 <mean ms> <p99 ms> <draw calls> draw_calls
 // for the synthetic board of board_scene.h, kept as a fixed point of comparison.
 // Each timed frame is a full draw of scene and HUD, finished on the GPU (glFinish); the world
@@ -21,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "big_break.h"
 #include "board_scene.h"
+#include "control/new_joystick_controller.h"
 #include "app/app.h"
 #include "app/game_run.h"
 #include "platform/core/log.h"
@@ -86,20 +89,25 @@ private:
     GLuint fbo_ = 0, rb_[2] = {0, 0};
 };
 
-/// Steps `step` (untimed) and draws `world` (timed) `frames` times after a warm-up.
+/// Steps `step` (untimed) and draws `world` (timed) `frames` times after a warm-up; the draw
+/// calls are the most that any timed frame took.
 Figures TimeFrames(SceneRenderer& renderer, World& world, const std::function<void()>& step,
                    const std::function<const UiDrawList*()>& hud, int frames) {
     PhoneTarget target;
     std::vector<double> ms;
+    int drawCalls = 0;
     for (int i = 0; i < kWarmup + frames; ++i) {
         step();
         auto t0 = std::chrono::steady_clock::now();
         renderer.Render(world, Camera::FindMain(world), kWidth, kHeight, hud());
         glFinish();
         auto t1 = std::chrono::steady_clock::now();
-        if (i >= kWarmup) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (i >= kWarmup) {
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            drawCalls = std::max(drawCalls, renderer.stats().drawCalls);
+        }
     }
-    return Summarise(std::move(ms), renderer.stats().drawCalls);
+    return Summarise(std::move(ms), drawCalls);
 }
 
 // ---- the real game -------------------------------------------------------------------------
@@ -173,6 +181,32 @@ Setup InPlay() {
         const Vec2 centre{kWidth / 2.0f, kHeight * 0.35f};
         const float a = static_cast<float>(g.frame) * kDt * 3.0f;
         g.queue.Push(InputEvent::Move(centre + Vec2{std::cos(a), std::sin(a)} * 240.0f));
+    };
+    return s;
+}
+
+/// In the frame of a big break: in play as above, then three coin boxes and an explosive crate
+/// set beside the character and, with them, every box and crate of the level, all broken at
+/// once; the timed frames draw their pieces flying and the coins spilling.
+Setup InBigBreak() {
+    Setup s = InPlay();
+    const auto play = s.once;
+    s.once = [play](GameRunner& g) {
+        play(g);
+        World::Scope scope(g.world());
+        const NewJoystickController* root = g.world().FindFirst<NewJoystickController>();
+        const Vec3 at = (root ? root->transform().position() : Vec3{}) + Vec3{1.5f, -0.5f, 1.5f};
+        bench::BigBreak big;
+        std::string error;
+        if (!big.Spawn(at, error)) {
+            std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+            return;
+        }
+        g.Frames(30);
+        big.AddAllOf(g.world());
+        const int pieces = big.Break();
+        std::fprintf(stderr, "bench_render: the break: %zu boxes and %zu crates, %d pieces\n", big.boxes.size(),
+                     big.crates.size(), pieces);
     };
     return s;
 }
@@ -260,6 +294,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_render: %s\n", window.glDescription().c_str());
 
     bool ok = RenderLevel(renderer, 1, InPlay(), frames, png);
+    ok = RenderLevel(renderer, 10, InBigBreak(), frames, png) && ok;
     ok = RenderBoardScene(renderer, frames, png) && ok;
     renderer.Shutdown();
     return ok ? 0 : 1;
