@@ -82,7 +82,8 @@ class Plan:
             self.props.append(hazard("push_trap", f"PushTrap{len(self.props)}", x, z))
 
     def swing(self, x, z):
-        # The arm's post stands 2.6 m behind the button.
+        # The arm's post stands 2.6 m behind the button; at rest the arm reaches 3.8 m to the
+        # right of it, short of the right wall.
         if self.ready:
             self.props.append(hazard("swing_trap", f"SwingTrap{len(self.props)}", x, z))
 
@@ -143,10 +144,10 @@ def build_boards(g):
     g.starting("start_twin_pillars", W, -4, 8, 2, hole,
                [g.pillar("PillarA", 5.5, 4.5), g.pillar("PillarB", 8.5, 4.5)] + p.props,
                [(7.0, 0.5), (9.5, 2.0), (6.0, -3.2), (6.5, 5.5)], (6.5, 11.4, -3.5, 7.0), left_gap=4)
-    # 5: the back ledge of the gap board swept by a swing trap.
+    # 5: the gap board, the floor before its gap swept by a swing trap.
     W = 11
     p = Plan(g)
-    p.swing(8.5, 0.0), p.box(9.8, 6.5)
+    p.swing(5.6, 0.0), p.box(9.8, 6.5)
     g.starting("start_gap", W, -4, 8, 1,
                [(0, W, -4, 3.5), (0, 3.5, 3.5, 8), (6.5, W, 3.5, 8)],
                [g.block("Ledge", 5.0, 7.3, 3.0, 0.8, 0.5, "trim")] + p.props,
@@ -176,9 +177,9 @@ def build_boards(g):
     # 9: an island start, a swing trap at the bridge and a piston at the back.
     W = 13
     p = Plan(g)
-    p.swing(7.5, -1.2), p.piston(7.0, 5.5), p.crate(11.5, -2.5)
+    p.swing(7.5, -1.6), p.piston(7.0, 5.5), p.crate(11.5, -2.5)
     g.starting("start_split", W, -4, 8, 2, [(0, 6, -4, 8), (6, 9, -2.5, 1.5), (9, W, -4, 8), (6, 9, 4.5, 8)],
-               p.props, [(10.5, 0.5), (11.0, 4.0), (10.0, -2.5)], (9.3, 12.4, -3.5, 7.0))
+               p.props, [(10.5, -0.2), (11.0, 4.0), (10.0, -2.5)], (9.3, 12.4, -3.5, 7.0))
     # 10: everything at once on a wide board (13 m: the widest the walking camera shows whole).
     W = 13
     p = Plan(g)
@@ -223,7 +224,7 @@ def build_boards(g):
               [(3.5, 5.0), (11.0, 5.0), (11.5, -1.5)], activator=(0.6, 4.5, -3.5, 7.0))
     # 5: ramparts with two swing traps, the second by the open front, clear of the way out.
     p = Plan(g)
-    p.swing(3.5, 0.0), p.swing(8.0, -3.0), p.box(9.5, 6.2)
+    p.swing(3.5, 0.0), p.swing(7.6, -3.0), p.box(9.5, 6.2)
     g.further("board_ramparts", 12, -5, 8, 2, 1, g.full(12, -5, 8),
               [g.block("WallStub", 6.0, 5.0, 0.6, 4.0, 1.4, "walls")] + p.props,
               [(4.5, -2.0), (8.0, 2.0), (9.5, -3.5), (8.5, 5.0), (4.0, 5.5)])
