@@ -1,6 +1,6 @@
 // Traps on the real levels, read from the trace: the player steps on the push trap of level 4's
-// first board and its ram shoves an enemy standing in its way into the hole beside it, where
-// the death zone counts it off the board; the player stops on a falling tile of level 7 and
+// first board and its ram shoves an enemy standing in its way off the board, and the death
+// zone counts it off; the player stops on a falling tile of level 7 and
 // drops with it into the death zone.
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace {
 
 class LevelTrapsTest : public FightTest {
 protected:
-    /// The level of build index kFirstLevel + `number` - 1, its enemies kept standing.
+    /// Level `number` (1 to 10) from its loading scene, started, its enemies kept standing.
     void BeginLevel(int number) { BeginStill(LevelPlay::Options{}.Level(BuildIndex::kFirstLevel + number - 1)); }
 
     /// The component of type T on the first board nearest to the player's movement root.
