@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -30,12 +29,20 @@ std::string ReadFile(const fs::path& p) {
     return s.str();
 }
 
-/// The revives of every summary line of a run, added up.
+/// The revives of every summary line of a run ("level N won|lost restarts N revives N ..."),
+/// added up.
 int SummaryRevives(const std::string& output) {
-    static const std::regex line(R"(level \d+ (won|lost) restarts \d+ revives (\d+))");
+    std::istringstream lines(output);
     int revives = 0;
-    for (std::sregex_iterator m(output.begin(), output.end(), line), end; m != end; ++m)
-        revives += std::stoi((*m)[2].str());
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string level, outcome, restartsWord, revivesWord;
+        int number = 0, restarts = 0, count = 0;
+        if (words >> level >> number >> outcome >> restartsWord >> restarts >> revivesWord >> count &&
+            level == "level" && (outcome == "won" || outcome == "lost") && restartsWord == "restarts" &&
+            revivesWord == "revives")
+            revives += count;
+    }
     return revives;
 }
 
