@@ -51,7 +51,10 @@ void Character::ChangeState(State s) {
 
 void Character::AttachTo(SceneObject* pointToAttachTo) {
     StopRoutine(animationRoutine);  // an interrupted get-up stops with its pose blend
-    if (Ragdoll* r = ragdoll.get()) r->Toggle(true);
+    // The bones ride stiffly with the body while it travels to the hand and go limp once it is
+    // there: the travel jumps up to a metre a step, and a limp bone would be flung on by its
+    // joint at that speed, the limbs scattered far from the hips.
+    if (Ragdoll* r = ragdoll.get()) r->Toggle(false);
     if (Animator* a = anim.get()) a->SetEnabled(false);
     attachPoint = pointToAttachTo;
     if (Rigidbody* body = rb.get()) body->isKinematic = true;
@@ -71,6 +74,7 @@ Routine Character::AdjustPosition() {
         float q = (target - own).SqrLength();
         if (q <= kAttachedSqrDistance) {
             ToggleCollisions(0);
+            if (Ragdoll* r = ragdoll.get()) r->Toggle(true);
             state = State::Attached;
             co_return;
         }
@@ -95,6 +99,7 @@ void Character::SetGrabbedTransform() {
 void Character::Release(Vec3 throwDirection) {
     state = State::Fallen;
     StopRoutine(adjustPositionRoutine);
+    if (Ragdoll* r = ragdoll.get()) r->Toggle(true);  // limp, even when let go on the way to the hand
     StartRoutine(TemporaryDisableCollisions(kGrabableLayer));
     if (Rigidbody* body = rb.get()) {
         body->isKinematic = false;
@@ -120,6 +125,7 @@ void Character::ToggleCollisions(int layerIndex) {
 void Character::Drop() {
     state = State::Fallen;
     StopRoutine(adjustPositionRoutine);
+    if (Ragdoll* r = ragdoll.get()) r->Toggle(true);
     if (Rigidbody* body = rb.get()) body->isKinematic = false;
 }
 
