@@ -3,6 +3,8 @@
 // along `moveCurve` while, optionally, its colour and scale change and a companion image fades
 // out. Its lifetime is the time of the move curve's last key. The HUD's floating text and
 // "TAP" templates carry it; placed in a scene with `animateOnAwake` it plays on its first frame.
+// Before it plays, a text too wide for the screen at the largest scale it grows to is made to
+// fit round its centre: slightly smaller on one line, or wrapped at spaces.
 
 #include "anim/base/curve.h"
 #include "anim/base/rgba.h"
@@ -52,5 +54,8 @@ public:
 
 private:
     Routine AnimateRoutine();
+    void FitToScreen();
+    /// The largest factor the scale animation multiplies the current scale by.
+    float LargestGrowth() const;
     Ref<Text> text_;
 };

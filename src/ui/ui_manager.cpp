@@ -75,6 +75,7 @@ void UIManager::SetNewLevelUI() {
         StopRoutine(tapRoutine);
         tapRoutine = {};
     }
+    ClearTapTexts();
     SetFill(escapeMeter, 0);
     ClearArrows();
     UpdateLevelText();
@@ -201,6 +202,9 @@ SceneObject* UIManager::SpawnTapText() {
     Quat rotation = Quat::Euler(0, 0, static_cast<float>(angle));
     SceneObject* spawned = Instantiate(tapTextToSpawn, Vec3(x, y, 0), rotation, globalUI.get());
     MagicText* magic = PrepareText(spawned, "TAP");
+    // The ones that removed themselves make room, so the list stays as long as the stream's overlap.
+    std::erase_if(taps_, [](const Ref<SceneObject>& t) { return !t; });
+    if (spawned) taps_.emplace_back(spawned);
     world().TraceEvent("floating_text", {{"text", "TAP"}, {"x", x}, {"y", y}, {"angle", angle}});
     if (magic) magic->Animate();
     return spawned;
@@ -216,7 +220,14 @@ void UIManager::ToggleEscapeUI(bool activate) {
     }
     world().TraceEvent("hud_escape", {{"active", activate}});
     if (activate) tapRoutine = StartRoutine(TapStream());
+    else ClearTapTexts();
     SetFill(escapeMeter, 0);
+}
+
+void UIManager::ClearTapTexts() {
+    for (Ref<SceneObject>& t : taps_)
+        if (t) world().Destroy(t.get());
+    taps_.clear();
 }
 
 Routine UIManager::TapStream() {

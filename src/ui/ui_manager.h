@@ -131,4 +131,10 @@ private:
     Routine FadeRoutine(float targetAlpha, bool loadNextLevel);
     RoutineHandle StartMaskLerp(float targetAlpha);
     Routine TapStream();
+    /// Removes the "TAP" texts still on screen: once the character is free they would only
+    /// cover what replaces them ("ESCAPED !").
+    void ClearTapTexts();
+
+    /// The "TAP" texts spawned by the current stream.
+    std::vector<Ref<SceneObject>> taps_;
 };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "control/control_components.h"
 #include "control/custom_cam.h"
 #include "flow/flow_components.h"
@@ -213,6 +216,53 @@ TEST_F(HudDataTest, EveryScreenStaysOnScreenAndItsTextsFitAtPortraitSizes) {
     }
 }
 
+TEST_F(HudDataTest, FloatingTextsStayCentredWithinTheScreenWidthWhileTheyGrow) {
+    struct Case {
+        const char* text;
+        bool oneLine;  // slightly smaller on one line rather than wrapped
+    };
+    const Case cases[] = {
+        {"GET TO THE END !", true},
+        {"ESCAPED !", true},
+        {"BRAWL MASTER !", true},
+        {"LEVEL CLEAR !", true},
+        {"A SUPPORT PHRASE FAR TOO LONG FOR ONE LINE OF A PHONE", false},
+        {"UNSTOPPABLEUNBREAKABLEUNBEATABLE", true},  // one word: shrunk, never cut
+    };
+    for (Vec2 screen : {Vec2{540, 960}, Vec2{1080, 1920}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        if (hud) world.DestroyImmediate(&hud->object());
+        Load(screen);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            // Where the game shows its messages: the middle of the width, two thirds up.
+            ::Ref<SceneObject> o = hud->SpawnMagicText(c.text, {std::floor(screen.x / 2), 0.65f * screen.y, 0});
+            ASSERT_TRUE(o);
+            Text* label = o->GetComponent<MagicText>()->text();
+            const float lineHeight = label->fontSize * 1.5f;
+            EXPECT_EQ(label->textSize().y < lineHeight, c.oneLine);
+            float lo = 1e9f, hi = -1e9f;
+            for (int f = 0; o && f < 300; ++f) {
+                const Vec3 at = o->transform.position();
+                const float k = o->transform.lossyScale().x;  // pixels per local unit
+                float frameLo = 1e9f, frameHi = -1e9f;
+                for (const Text::Quad& q : label->Layout()) {
+                    frameLo = std::min(frameLo, at.x + k * q.min.x);
+                    frameHi = std::max(frameHi, at.x + k * q.max.x);
+                }
+                EXPECT_NEAR((frameLo + frameHi) / 2, screen.x / 2, 0.02f * screen.x) << "centred, frame " << f;
+                lo = std::min(lo, frameLo);
+                hi = std::max(hi, frameHi);
+                world.Frame(kDt);
+            }
+            EXPECT_FALSE(o) << "removed when its drift ends";
+            EXPECT_GE(lo, 0.0f) << "the text ran off the left edge";
+            EXPECT_LE(hi, screen.x) << "the text ran off the right edge";
+            EXPECT_GE(hi - lo, 0.4f * screen.x) << "still a large text";
+        }
+    }
+}
+
 TEST_F(HudDataTest, SpawnedTextsTapsAndArrowsComeFromTheirTemplates) {
     Load();
     ::Ref<SceneObject> text = hud->SpawnMagicText("LEVEL CLEAR !", {540, 1344, 0});
@@ -226,6 +276,8 @@ TEST_F(HudDataTest, SpawnedTextsTapsAndArrowsComeFromTheirTemplates) {
     ASSERT_TRUE(tap);
     EXPECT_EQ(tap->GetComponent<MagicText>()->text()->text(), "TAP");
     hud->ToggleEscapeUI(false);
+    world.Frame(kDt);
+    EXPECT_FALSE(tap) << "the TAP texts go with the escape panel, not to cover what follows it";
 
     SceneObject* arrow = hud->SpawnArrow();
     ASSERT_TRUE(arrow);

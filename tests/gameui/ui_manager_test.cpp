@@ -199,8 +199,9 @@ TEST_F(UIManagerTest, EscapeShowsATapAtOnceAndThenEveryThreeTenths) {
     hud->ToggleEscapeUI(false);
     EXPECT_FALSE(hud->escapeUI->activeSelf());
     EXPECT_EQ(hud->escapeMeter->fillAmount, 0);
+    // The stream stops, and the TAPs still on screen go with the panel.
     Step(1.0f);
-    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(count(), 0);
 }
 
 TEST_F(UIManagerTest, EscapeMeterMovesFromWhereItStandsInAFifthOfASecond) {
