@@ -32,8 +32,28 @@ SceneObject& EventObject(Collider& c) {
     return rb ? rb->object() : c.object();
 }
 
-Pair MakePair(Collider* x, Rec* rx, Collider* y, Rec* ry) {
-    Pair p;
+/// The pairs of a step, kept from step to step with the storage of their contact points: once
+/// as many contacts have begun together before, a step allocates nothing for its pairs.
+struct PairList {
+    std::vector<Pair> pairs;  // the first `count` are this step's
+    size_t count = 0;
+
+    /// A pair for the caller to fill: no colliders, no points.
+    Pair& Add() {
+        if (count == pairs.size()) pairs.emplace_back();
+        Pair& p = pairs[count++];
+        p.a = p.b = nullptr;
+        p.points.clear();
+        return p;
+    }
+    void DropLast() { --count; }
+    bool empty() const { return count == 0; }
+    Pair* begin() { return pairs.data(); }
+    Pair* end() { return pairs.data() + count; }
+};
+
+/// Sets the two sides of `p` (lower serial first); its points are left as they are.
+void SetPair(Pair& p, Collider* x, Rec* rx, Collider* y, Rec* ry) {
     if (y->serial() < x->serial()) std::swap(x, y), std::swap(rx, ry);
     p.key = {x->serial(), y->serial()};
     p.a = x;
@@ -45,7 +65,6 @@ Pair MakePair(Collider* x, Rec* rx, Collider* y, Rec* ry) {
     uint64_t ix = x->object().id(), iy = y->object().id();
     p.idLo = std::min(ix, iy);
     p.idHi = std::max(ix, iy);
-    return p;
 }
 
 bool DeliveryOrder(const Pair& x, const Pair& y) {
@@ -163,10 +182,9 @@ void CollectTouches(Impl& m) {
     });
 }
 
-/// The pair of one collider pair's touches [begin, end), with its contact points (none when
-/// the colliders' own layers do not collide).
-Pair GatherContact(Impl& m, size_t begin, size_t end) {
-    Pair p;
+/// Fills `p` (fresh from PairList::Add) with one collider pair's touches [begin, end) and
+/// their contact points (none when the colliders' own layers do not collide).
+void GatherContact(Impl& m, size_t begin, size_t end, Pair& p) {
     for (size_t t = begin, k = 0; t < end;) {
         btPersistentManifold* mf = m.dispatcher->getManifoldByIndexInternal(m.touches[t].manifold);
         int pointIndex = m.touches[t].point;
@@ -188,7 +206,7 @@ Pair GatherContact(Impl& m, size_t begin, size_t end) {
         Collider* c0 = r0->PartAt(pt.m_index0);
         Collider* c1 = r1->PartAt(pt.m_index1);
         if (!p.a) {
-            p = MakePair(c0, r0, c1, r1);
+            SetPair(p, c0, r0, c1, r1);
             if (!m.LayersCollide(c0->object().layer(), c1->object().layer())) break;
         }
         ContactPoint cp;
@@ -201,36 +219,36 @@ Pair GatherContact(Impl& m, size_t begin, size_t end) {
         cp.otherCollider = p.b;
         p.points.push_back(cp);
     }
-    return p;
 }
 
-/// Pairs touching now that did not after the last step; the touching pairs become the last.
-std::vector<Pair> ContactsBegun(Impl& m) {
+/// Pairs touching now that did not after the last step, into `began`; the touching pairs
+/// become the last.
+void ContactsBegun(Impl& m, PairList& began) {
     const std::vector<Impl::Touch>& touches = m.touches;
     m.nowTouching.clear();
-    std::vector<Pair> began;
+    began.count = 0;
     for (size_t i = 0; i < touches.size();) {
         size_t end = i;
         while (end < touches.size() && touches[end].key == touches[i].key) ++end;
         Key key = touches[i].key;
         m.nowTouching.push_back(key);
         if (!std::binary_search(m.contactPairs.begin(), m.contactPairs.end(), key)) {
-            Pair p = GatherContact(m, i, end);
-            if (!p.points.empty()) began.push_back(std::move(p));
+            Pair& p = began.Add();
+            GatherContact(m, i, end, p);
+            if (p.points.empty()) began.DropLast();
         }
         i = end;
     }
     m.contactPairs.swap(m.nowTouching);
-    return began;
 }
 
-/// Pairs of a trigger and a collider inside it that were not after the last step, tested one
-/// trigger at a time; the overlapping pairs become the last.
-std::vector<Pair> TriggersEntered(Impl& m) {
-    std::vector<Pair> entered;
+/// Pairs of a trigger and a collider inside it that were not after the last step, into
+/// `entered`, tested one trigger at a time; the overlapping pairs become the last.
+void TriggersEntered(Impl& m, PairList& entered) {
+    entered.count = 0;
     bool anyTrigger = false;
     for (auto& r : m.recs) anyTrigger = anyTrigger || (r->kind == Rec::Kind::Trigger && r->co && r->inWorld);
-    if (!anyTrigger && m.triggerPairs.empty()) return entered;
+    if (!anyTrigger && m.triggerPairs.empty()) return;
     m.RefreshAabbs();
     std::vector<Key>& inside = m.triggerInside;
     inside.clear();
@@ -255,22 +273,24 @@ std::vector<Pair> TriggersEntered(Impl& m) {
         for (auto& [c, other] : found) {
             Collider* t = r.liveParts[0];
             if (!m.LayersCollide(t->object().layer(), c->object().layer())) continue;
-            Pair p = MakePair(t, &r, c, other);
-            if (std::find(inside.begin(), inside.end(), p.key) != inside.end()) continue;
+            Pair& p = entered.Add();
+            SetPair(p, t, &r, c, other);
+            if (std::find(inside.begin(), inside.end(), p.key) != inside.end()) {
+                entered.DropLast();
+                continue;
+            }
             inside.push_back(p.key);
-            if (!std::binary_search(m.triggerPairs.begin(), m.triggerPairs.end(), p.key))
-                entered.push_back(std::move(p));
+            if (std::binary_search(m.triggerPairs.begin(), m.triggerPairs.end(), p.key)) entered.DropLast();
         }
     }
     std::sort(inside.begin(), inside.end());
     inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
     m.triggerPairs.swap(inside);
-    return entered;
 }
 
 // Delivery: callbacks may destroy or disable anything, so everything is re-checked.
 
-void DeliverContacts(std::vector<Pair>& began, std::vector<Ref<Component>>& receivers, Collision& col) {
+void DeliverContacts(PairList& began, std::vector<Ref<Component>>& receivers, Collision& col) {
     for (Pair& p : began) {
         Ref<Collider> a(p.a), b(p.b);
         Vec3 va = p.va, vb = p.vb;
@@ -293,7 +313,7 @@ void DeliverContacts(std::vector<Pair>& began, std::vector<Ref<Component>>& rece
     }
 }
 
-void DeliverTriggers(std::vector<Pair>& entered, std::vector<Ref<Component>>& receivers) {
+void DeliverTriggers(PairList& entered, std::vector<Ref<Component>>& receivers) {
     for (Pair& p : entered) {
         Ref<Collider> a(p.a), b(p.b);
         for (int side = 0; side < 2; ++side) {
@@ -308,12 +328,29 @@ void DeliverTriggers(std::vector<Pair>& entered, std::vector<Ref<Component>>& re
     }
 }
 
+/// The lists of the step being delivered. Callbacks do not step a physics world, but should
+/// one ever do, that step gets lists of its own.
+struct StepPairs {
+    PairList began, entered;
+    bool inUse = false;
+};
+
 }  // namespace
 
 void Impl::CollectAndDeliver() {
+    static thread_local StepPairs kept;
+    StepPairs nested;
+    StepPairs& lists = kept.inUse ? nested : kept;
+    struct InUse {
+        bool& flag;
+        explicit InUse(bool& f) : flag(f) { flag = true; }
+        ~InUse() { flag = false; }
+    } inUse(lists.inUse);
+    PairList& began = lists.began;
+    PairList& entered = lists.entered;
     CollectTouches(*this);
-    std::vector<Pair> began = ContactsBegun(*this);
-    std::vector<Pair> entered = TriggersEntered(*this);
+    ContactsBegun(*this, began);
+    TriggersEntered(*this, entered);
     if (began.empty() && entered.empty()) return;
     std::sort(began.begin(), began.end(), DeliveryOrder);
     std::sort(entered.begin(), entered.end(), DeliveryOrder);
