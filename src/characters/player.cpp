@@ -248,6 +248,13 @@ void Player::InstantGetUp(const Pose* pose, const std::vector<Ref<Rigidbody>>* p
     state = State::Walking;
 }
 
+void Player::OnAttach() {
+    // The body is carried off and leaves its movement root behind, held where it stands: free,
+    // it slid on at its last speed or was pushed along by the carrier, off the board, and its
+    // fall ended the game under a player still being carried.
+    if (Rigidbody* root = controllerRb.get()) root->isKinematic = true;
+}
+
 void Player::ResetControllerPosition() {
     NewJoystickController* c = controller.get();
     if (!c) return;
@@ -257,6 +264,7 @@ void Player::ResetControllerPosition() {
     c->transform().SetPosition(own.position());
     own.SetParent(&c->transform(), true);
     own.SetAsFirstSibling();
+    if (Rigidbody* root = controllerRb.get()) root->isKinematic = false;  // still, after a carry
 }
 
 // ---- escape, blast, revive --------------------------------------------------------------------

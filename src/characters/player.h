@@ -86,6 +86,9 @@ public:
     /// Registers the designer fields and operations (type_registry.h).
     static void Describe(TypeBuilder<Player>& type);
 
+protected:
+    void OnAttach() override;
+
 private:
     void Initialize();
     Routine StartLevelIE();

@@ -1,6 +1,7 @@
 // A player carried off by an enemy reads as one figure held overhead: from the grab to the end
 // of the carry its limp bones hang from its hips on their joints, never farther off than the
-// body's own reach, however far the body jumped to the enemy's hand.
+// body's own reach, however far the body jumped to the enemy's hand. The movement root it
+// leaves behind stays where it was meanwhile.
 
 #include <algorithm>
 #include <map>
@@ -14,7 +15,7 @@ namespace {
 
 class CarriedPlayerTest : public FightTest {};
 
-TEST_F(CarriedPlayerTest, ItsBonesStayWithinTheBodysReachOfItsHipsFromTheGrabToTheThrow) {
+TEST_F(CarriedPlayerTest, ItsBonesStayWithinTheBodysReachOfItsHipsAndItsRootStaysPutFromTheGrabToTheThrow) {
     Begin();
     play->TapToStart();
     const std::vector<Enemy*> enemies = Enemies(0);
@@ -38,6 +39,7 @@ TEST_F(CarriedPlayerTest, ItsBonesStayWithinTheBodysReachOfItsHipsFromTheGrabToT
             if (e->grabbedObject.get() == &player()) carrier = e;
     }
     ASSERT_NE(carrier, nullptr) << "a chasing enemy grabbed the player";
+    const Vec3 rootAtGrab = play->RootPosition();
     // The joints give a little under a limb that swings as it goes limp (a few centimetres to
     // a fifth of a metre); without care the jump to the hand flung limbs metres away.
     constexpr float kSlack = 0.3f;
@@ -53,6 +55,10 @@ TEST_F(CarriedPlayerTest, ItsBonesStayWithinTheBodysReachOfItsHipsFromTheGrabToT
         play->Frame();
     }
     EXPECT_GT(carried, 60) << "the enemy carried the player for a second or more";
+    // The movement root it left behind stays where it was, on the board: nothing ended the game.
+    EXPECT_LT(Vec3::Distance(play->RootPosition(), rootAtGrab), 0.1f);
+    EXPECT_TRUE(Trace("death_zone").empty());
+    EXPECT_TRUE(Trace("game_over").empty());
 }
 
 }  // namespace
