@@ -32,12 +32,7 @@ TEST_F(CarriedPlayerTest, ItsBonesStayWithinTheBodysReachOfItsHipsAndItsRootStay
         reach[c.get()] = length;
     }
     TurnYourBack();
-    Enemy* carrier = nullptr;
-    for (int f = 0; f < 900 && !carrier; ++f) {
-        play->Frame();
-        for (Enemy* e : enemies)
-            if (e->grabbedObject.get() == &player()) carrier = e;
-    }
+    Enemy* carrier = UntilGrabbedByOneOf(enemies);
     ASSERT_NE(carrier, nullptr) << "a chasing enemy grabbed the player";
     const Vec3 rootAtGrab = play->RootPosition();
     // The joints give a little under a limb that swings as it goes limp (a few centimetres to

@@ -166,6 +166,15 @@ protected:
         play->Release();
         play->Frame();
     }
+    /// Frames until one of `enemies` grabs the player, at most `limit`; that enemy, or null.
+    Enemy* UntilGrabbedByOneOf(const std::vector<Enemy*>& enemies, int limit = 900) {
+        for (int f = 0; f < limit; ++f) {
+            play->Frame();
+            for (Enemy* e : enemies)
+                if (e->grabbedObject.get() == &player()) return e;
+        }
+        return nullptr;
+    }
     /// Frames until `done` holds, at most `limit`; whether it held.
     template <class F>
     bool Until(F done, int limit) {

@@ -107,12 +107,7 @@ TEST_F(LevelFightTest, AnEnemyThatReachesThePlayersBackCarriesItOffUntilTapsBrea
     const std::vector<Enemy*> enemies = Enemies(0);
     ASSERT_FALSE(enemies.empty());
     TurnYourBack();
-    Enemy* carrier = nullptr;
-    for (int f = 0; f < 900 && !carrier; ++f) {
-        play->Frame();
-        for (Enemy* e : enemies)
-            if (e->grabbedObject.get() == &player()) carrier = e;
-    }
+    Enemy* carrier = UntilGrabbedByOneOf(enemies);
     ASSERT_NE(carrier, nullptr) << "a chasing enemy reached the player's back and grabbed it";
     EXPECT_EQ(player().state.get(), State::AnimatingGrab);
     for (int f = 0; f < 60 && !carrier->carrying(); ++f) play->Frame();
