@@ -111,6 +111,10 @@ TEST_F(LevelTrapsTest, APushTrapShovesAnEnemyOffTheBoardAndTheDeathZoneCountsItO
 TEST_F(LevelTrapsTest, AFallingTileDropsThePlayerIntoTheDeathZone) {
     BeginLevel(7);
     World::Scope scope(play->world());
+    // Only the tile is to take the player down: no enemy carries it off the tile meanwhile (a
+    // carried player's movement root is held where it was left, and would not fall).
+    for (Enemy* e : AllEnemies())
+        if (Transform* trigger = e->transform().Find("GrabTrigger")) trigger->object().SetActive(false);
     FallingTile* tile = NearestOnFirstBoard<FallingTile>();
     ASSERT_NE(tile, nullptr) << "level 7's first board has falling tiles";
     const Vec3 centre = tile->transform().position();
