@@ -1,5 +1,6 @@
-// The body plan template: it loads through the asset loader into 11 jointed bones, and its
-// joints hold their limits on a ragdoll thrown onto the floor.
+// The body plan template: it loads through the asset loader into 11 jointed bones, its joints
+// hold their limits on a ragdoll thrown onto the floor, and fallen ragdolls come to rest and
+// sleep.
 
 #include <cmath>
 
@@ -20,7 +21,7 @@ protected:
     AssetDatabase assets{BOARDBRAWL_ASSETS_DIR};
     MaterialLibrary materials;
 
-    SceneObject* Spawn(Vec3 at) {
+    SceneObject* Spawn(Vec3 at, Quat rotation = Quat{}) {
         RegisterPhysicsComponents();
         // The bones carry meshes in the shared materials too.
         RegisterRenderComponents();
@@ -33,7 +34,7 @@ protected:
         EXPECT_TRUE(t) << error;
         if (!t) return nullptr;
         std::vector<std::string> errors;
-        SpawnPose pose{at, Quat{}};
+        SpawnPose pose{at, rotation};
         SceneObject* o = InstantiateInto(world, *t, nullptr, &pose, &errors);
         for (auto& e : errors) ADD_FAILURE() << e;
         return o;
@@ -171,6 +172,62 @@ TEST_F(RagdollTest, JointsHoldTheirLimitsOnAThrownRagdoll) {
     EXPECT_GT(pelvis->transform().position().z, 1.0f);
     EXPECT_LT(pelvis->transform().position().y, 0.3f);
     EXPECT_GT(pelvis->transform().position().y, 0.0f);
+}
+
+// Ragdolls fallen side by side, touching, fall asleep, and so do those beside something idle: a
+// character whose movement root glides to a stop under a velocity set every step and whose own
+// object (no colliders, over its bones) is turned by an animation every step. Each pile lies on
+// its own, far from the other.
+TEST_F(RagdollTest, FallenRagdollsFallAsleepBesideAnIdleCharacter) {
+    Floor();
+    struct Pile {
+        const char* beside;
+        bool character;
+        std::vector<Rigidbody*> bones;
+        Rigidbody* root = nullptr;
+        SceneObject* own = nullptr;
+        bool Asleep() const {
+            for (Rigidbody* b : bones)
+                if (!b->IsSleeping()) return false;
+            return !root || root->IsSleeping();
+        }
+    } piles[] = {{"nothing", false, {}}, {"an idle character", true, {}}};
+    float z = 0;
+    for (Pile& p : piles) {
+        for (int i = 0; i < 3; ++i) {
+            const float f = static_cast<float>(i);
+            SceneObject* body = Spawn({0.6f * f, 0.3f, z}, Quat::Euler(80 + 5 * f, 37 * f, 0));
+            ASSERT_NE(body, nullptr);
+            std::vector<Rigidbody*> own;
+            body->GetComponentsInChildren(own);
+            p.bones.insert(p.bones.end(), own.begin(), own.end());
+        }
+        if (p.character) {
+            SceneObject* r = world.CreateObject("Root");
+            r->transform.SetPosition({1.9f, 0.9f, z});
+            auto* capsule = r->AddComponent<CapsuleCollider>();
+            capsule->radius = 0.3f;
+            capsule->height = 1.8f;
+            p.root = r->AddComponent<Rigidbody>();
+            p.root->constraints = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ;
+            p.root->SetVelocity({0.5f, 0, 0});
+            p.own = world.CreateObject("Own");
+            p.own->transform.SetParent(&r->transform, false);
+            p.own->AddComponent<Rigidbody>()->isKinematic = true;
+        }
+        z += 20;
+    }
+    for (int step = 0; step < 1500; ++step) {
+        for (Pile& p : piles) {
+            if (!p.root) continue;
+            // A controller whose joystick was let go: the glide decays every step.
+            const Vec3 v = p.root->velocity();
+            p.root->SetVelocity({v.x * 0.9f, v.y, v.z * 0.9f});
+            p.own->transform.SetLocalRotation(Quat::Euler(0, 2 * std::sin(0.1f * static_cast<float>(step)), 0));
+        }
+        Step();
+    }
+    for (const Pile& p : piles) EXPECT_TRUE(p.Asleep()) << "the pile beside " << p.beside;
 }
 
 }  // namespace

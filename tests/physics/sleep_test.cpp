@@ -253,7 +253,7 @@ TEST_F(SleepTest, RollingFrictionBringsARollingCapsuleToRest) {
         c->direction = 0;
         c->rollingFriction = k.rollingFriction;
         auto* rb = o->AddComponent<Rigidbody>();
-        rb->SetAngularVelocity({0, 0, 4});
+        rb->SetAngularVelocity({4, 0, 0});
         for (int i = 0; i < 400; ++i) w.Frame(0.02f);
         EXPECT_EQ(rb->IsSleeping(), k.rests) << k.rollingFriction;
         if (!k.rests) {

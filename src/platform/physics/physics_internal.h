@@ -246,6 +246,11 @@ struct Impl {
     void WakeAll();
     /// Gives a body record the activation state its sleep threshold asks for, awake.
     void ResetActivation(Rec& r);
+    /// Gives Bullet the speeds below which a body may sleep (its energy threshold as a speed and
+    /// as a turning rate for its mass and inertia).
+    void SetSleepSpeeds(Rec& r);
+    /// Whether a velocity given by code is too slow to keep the body awake (or to wake it).
+    static bool TooSlowToWake(const Rec& r, btVector3 v, bool angular);
     /// Puts a static collider's or trigger's box where its collision object now is.
     void UpdateBox(Rec& r);
     /// A kinematic body moved by code this step stays awake; one left still sleeps in time.

@@ -200,6 +200,7 @@ void Impl::SyncBodyFields(Rec& r) {
                                  ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
             b->setMassProps(mass, inertia);
             b->updateInertiaTensor();
+            SetSleepSpeeds(r);
             if (kinematicChanged && r.appliedMass >= 0) {
                 // A body let go by its mover starts at rest, or with what code gave it since
                 // (a throw's impulse).

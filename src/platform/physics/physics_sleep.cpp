@@ -15,6 +15,7 @@
 // refreshes their boxes every step nor pairs them with sleeping bodies; their boxes are put
 // right when they are placed (UpdateBox).
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/physics_internal.h"
@@ -60,14 +61,35 @@ void Impl::ResetActivation(Rec& r) {
         return;
     }
     if (r.appliedSleepThreshold > 0) {
-        // Bullet compares speeds; the threshold is an energy per kilogram, ½·v².
-        float speed = std::sqrt(2 * r.appliedSleepThreshold);
-        b->setSleepingThresholds(speed, speed);
+        SetSleepSpeeds(r);
         b->forceActivationState(ACTIVE_TAG);
         b->setDeactivationTime(0);
     } else {
         b->forceActivationState(DISABLE_DEACTIVATION);
     }
+}
+
+void Impl::SetSleepSpeeds(Rec& r) {
+    btRigidBody* b = r.body();
+    if (!b || r.appliedSleepThreshold <= 0) return;
+    // Bullet compares speeds; the threshold is a kinetic energy per kilogram: ½·v² for the
+    // motion, ½·ω·I·ω / m for the turning. The turning bound takes the body's stiffest axis, so
+    // that no turn above the threshold passes; a small bone may thus turn a little faster
+    // than a big one (a jittering forearm is as still as a slowly settling chest).
+    const float speed = std::sqrt(2 * r.appliedSleepThreshold);
+    float turn = speed;
+    const btVector3 inv = b->getInvInertiaDiagLocal();
+    const float invMass = b->getInvMass();
+    const float leastInv = std::min(inv.x(), std::min(inv.y(), inv.z()));
+    if (invMass > 0 && leastInv > 0) turn = std::sqrt(2 * r.appliedSleepThreshold * leastInv / invMass);
+    b->setSleepingThresholds(speed, turn);
+}
+
+bool Impl::TooSlowToWake(const Rec& r, btVector3 v, bool angular) {
+    const btRigidBody* b = r.body();
+    if (!b || r.appliedSleepThreshold <= 0) return false;
+    const float bound = angular ? b->getAngularSleepingThreshold() : b->getLinearSleepingThreshold();
+    return v.length2() < bound * bound;
 }
 
 void Impl::KinematicMoved(Rec& r) { r.stillTime = 0; }

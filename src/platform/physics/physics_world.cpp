@@ -89,8 +89,12 @@ void Impl::RemoveFromWorld(Rec& r) {
 void Impl::AddToWorld(Rec& r) {
     if (r.inWorld || !r.co) return;
     if (btRigidBody* b = r.body()) {
-        // Kinematic bodies pair only with simulated ones, as static colliders do.
-        if (r.rb->isKinematic) dynamics->addRigidBody(b, kGroupStatic, kGroupMoving);
+        // A body without colliders (a character's own object over its bones) meets nothing:
+        // paired, it would still hold a manifold with whatever its box overlaps, and a moving
+        // kinematic one would keep those bodies awake. Kinematic bodies pair only with
+        // simulated ones, as static colliders do.
+        if (r.liveParts.empty()) dynamics->addRigidBody(b, kGroupMoving, 0);
+        else if (r.rb->isKinematic) dynamics->addRigidBody(b, kGroupStatic, kGroupMoving);
         else dynamics->addRigidBody(b, kGroupMoving, kGroupMoving | kGroupStatic);
     } else if (r.kind == Rec::Kind::Trigger) {
         dynamics->addCollisionObject(r.co.get(), kGroupTrigger, 0);

@@ -38,11 +38,23 @@ void Rigidbody::SetVelocity(Vec3 v) {
     }
     if (rec_ && rec_->co) {
         if (isKinematic) return;
-        rec_->body()->setLinearVelocity(ToBt(v));
-        rec_->body()->activate(true);
+        SetBodyVelocity(v, false);
         return;
     }
     velocity_ = v;
+}
+
+void Rigidbody::SetBodyVelocity(Vec3 velocity, bool angular) {
+    btRigidBody* b = rec_->body();
+    const btVector3 v = ToBt(velocity);
+    // Too slow to keep it awake: a sleeper stays asleep (at rest), an awake body is not held
+    // awake by it. Code that steers a body every step (a movement controller letting it glide
+    // to a stop) so lets it fall asleep once it is still.
+    const bool slow = physics_detail::Impl::TooSlowToWake(*rec_, v, angular);
+    if (slow && b->getActivationState() == ISLAND_SLEEPING) return;
+    if (angular) b->setAngularVelocity(v);
+    else b->setLinearVelocity(v);
+    if (!slow) b->activate(true);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -53,8 +65,7 @@ Vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(Vec3 w) {
     if (rec_ && rec_->co) {
         if (isKinematic) return;
-        rec_->body()->setAngularVelocity(ToBt(w));
-        rec_->body()->activate(true);
+        SetBodyVelocity(w, true);
         return;
     }
     angularVelocity_ = w;

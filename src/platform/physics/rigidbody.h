@@ -43,8 +43,9 @@ public:
     int constraints = kConstraintsNone;
     /// Fastest speed at which contacts push this body out of an overlap, m/s.
     float maxDepenetrationVelocity = 1e32f;
-    /// Kinetic energy per kilogram (½·v², m²/s²; the same bound on ½·ω² in rad²/s²) below
-    /// which the body may fall asleep; 0 keeps it always awake.
+    /// Kinetic energy per kilogram below which the body may fall asleep, m²/s²: ½·v² for its
+    /// motion and ½·ω·I·ω / mass for its turning (about its stiffest axis); 0 keeps it always
+    /// awake. A velocity set below it neither wakes the body nor keeps it awake.
     float sleepThreshold = 0.005f;
 
     ~Rigidbody() override;
@@ -98,6 +99,8 @@ private:
     friend struct physics_detail::Impl;
     friend struct physics_detail::Rec;
     void ApplyLinear(Vec3 dv, Vec3 force);
+    /// Sets the linear or angular velocity of the body in the physics, waking it when fast enough.
+    void SetBodyVelocity(Vec3 v, bool angular);
     /// isKinematic was cleared and the physics has not made the body dynamic yet.
     bool BeingLetGo() const;
     physics_detail::Rec* rec_ = nullptr;
