@@ -174,24 +174,30 @@ TEST_F(RagdollTest, JointsHoldTheirLimitsOnAThrownRagdoll) {
     EXPECT_GT(pelvis->transform().position().y, 0.0f);
 }
 
-// Ragdolls fallen side by side, touching, fall asleep, and so do those beside something idle: a
-// character whose movement root glides to a stop under a velocity set every step and whose own
-// object (no colliders, over its bones) is turned by an animation every step. Each pile lies on
-// its own, far from the other.
-TEST_F(RagdollTest, FallenRagdollsFallAsleepBesideAnIdleCharacter) {
+// Ragdolls fallen side by side, touching, fall asleep, and so do those beside something that
+// never stops: a character standing idle (its movement root glides to a stop under a velocity
+// set every step, its own object, with no colliders, over its bones is turned by an animation
+// every step), or a walking root that passes through them on a layer that does not meet theirs.
+// Each pile lies on its own, far from the others.
+TEST_F(RagdollTest, FallenRagdollsFallAsleepBesideWhatNeverStops) {
+    constexpr int kWalkerLayer = 12;
+    physics.SetLayersCollide(0, kWalkerLayer, false);
     Floor();
+    enum class Beside { Nothing, IdleCharacter, Walker };
     struct Pile {
         const char* beside;
-        bool character;
+        Beside what;
         std::vector<Rigidbody*> bones;
         Rigidbody* root = nullptr;
         SceneObject* own = nullptr;
         bool Asleep() const {
             for (Rigidbody* b : bones)
                 if (!b->IsSleeping()) return false;
-            return !root || root->IsSleeping();
+            return what != Beside::IdleCharacter || root->IsSleeping();
         }
-    } piles[] = {{"nothing", false, {}}, {"an idle character", true, {}}};
+    } piles[] = {{"nothing", Beside::Nothing, {}},
+                 {"an idle character", Beside::IdleCharacter, {}},
+                 {"a walking root on a layer that does not meet theirs", Beside::Walker, {}}};
     float z = 0;
     for (Pile& p : piles) {
         for (int i = 0; i < 3; ++i) {
@@ -202,28 +208,39 @@ TEST_F(RagdollTest, FallenRagdollsFallAsleepBesideAnIdleCharacter) {
             body->GetComponentsInChildren(own);
             p.bones.insert(p.bones.end(), own.begin(), own.end());
         }
-        if (p.character) {
+        if (p.what != Beside::Nothing) {
             SceneObject* r = world.CreateObject("Root");
-            r->transform.SetPosition({1.9f, 0.9f, z});
+            r->transform.SetPosition({p.what == Beside::Walker ? 0.6f : 1.9f, 0.9f, z});
             auto* capsule = r->AddComponent<CapsuleCollider>();
             capsule->radius = 0.3f;
             capsule->height = 1.8f;
             p.root = r->AddComponent<Rigidbody>();
             p.root->constraints = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ;
             p.root->SetVelocity({0.5f, 0, 0});
+        }
+        if (p.what == Beside::IdleCharacter) {
             p.own = world.CreateObject("Own");
-            p.own->transform.SetParent(&r->transform, false);
+            p.own->transform.SetParent(&p.root->transform(), false);
             p.own->AddComponent<Rigidbody>()->isKinematic = true;
+        } else if (p.what == Beside::Walker) {
+            p.root->object().SetLayer(kWalkerLayer);
+            p.root->useGravity = false;
         }
         z += 20;
     }
     for (int step = 0; step < 1500; ++step) {
+        const float t = static_cast<float>(step);
         for (Pile& p : piles) {
-            if (!p.root) continue;
-            // A controller whose joystick was let go: the glide decays every step.
-            const Vec3 v = p.root->velocity();
-            p.root->SetVelocity({v.x * 0.9f, v.y, v.z * 0.9f});
-            p.own->transform.SetLocalRotation(Quat::Euler(0, 2 * std::sin(0.1f * static_cast<float>(step)), 0));
+            if (p.what == Beside::IdleCharacter) {
+                // A controller whose joystick was let go: the glide decays every step.
+                const Vec3 v = p.root->velocity();
+                p.root->SetVelocity({v.x * 0.9f, v.y, v.z * 0.9f});
+                p.own->transform.SetLocalRotation(Quat::Euler(0, 2 * std::sin(0.1f * t), 0));
+            } else if (p.what == Beside::Walker) {
+                // To and fro over the pile, as a chasing enemy's root walks through the fallen.
+                const Vec3 at = p.root->transform().position();
+                p.root->MovePosition({0.6f + std::sin(0.02f * t), at.y, at.z});
+            }
         }
         Step();
     }

@@ -156,6 +156,20 @@ private:
     const Impl& impl_;
 };
 
+/// Keeps out of the broadphase's pairs what can never collide: two bodies whose layers do not
+/// meet (a walking root and the bones it passes through), besides Bullet's own groups. Such a
+/// pair would be tested every step for nothing and would join the two bodies' islands, so that
+/// a ragdoll lying beside a walking character could never fall asleep. A record that changes
+/// layer has its pairs found afresh (FollowLayer).
+class LayerPairFilter final : public btOverlapFilterCallback {
+public:
+    explicit LayerPairFilter(const Impl& impl) : impl_(impl) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+private:
+    const Impl& impl_;
+};
+
 /// The sequential impulse solver, with each body's fastest depenetration speed applied to
 /// the position part of its contacts.
 class Solver final : public btSequentialImpulseConstraintSolver {
@@ -173,6 +187,7 @@ struct Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<LayerPairFilter> pairFilter;
     std::unique_ptr<Solver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
     std::array<uint32_t, 32> layerMasks;
@@ -227,6 +242,8 @@ struct Impl {
     static uint64_t SerialOf(const Collider& c);
     void SetOffset(Rec& r, const btTransform& offset);
     void RebuildOrder();
+    /// Drops every broadphase pair and finds them again (the layer table changed).
+    void RefindPairs();
 
     // Records (physics_world.cpp): which Bullet objects exist, and in which order they are posed.
     void SyncStructure();

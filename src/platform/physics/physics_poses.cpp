@@ -92,10 +92,13 @@ void Impl::ReadPose(Rec& r) {
 
 void Impl::FollowLayer(Rec& r) {
     if (!r.layerObject || r.layerObject->layer() == r.layer) return;
-    // Cached pairs of the old layer go; the broadphase looks at them afresh.
+    // The pairs of the old layer go; those of the new one are found at once (the broadphase
+    // pairs only layers that meet, see LayerPairFilter).
     SetLayer(r, r.layerObject->layer());
-    if (btBroadphaseProxy* proxy = r.co->getBroadphaseHandle())
-        broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+    if (btBroadphaseProxy* proxy = r.co->getBroadphaseHandle()) {
+        broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, dispatcher.get());
+        broadphase->setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
+    }
     // It may now meet what it passed through, or let go of what rests on it.
     Wake(r);
     WakeAround(r);

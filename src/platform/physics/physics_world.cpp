@@ -19,6 +19,15 @@ bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObj
     return impl_.ObjectsCollide(*a, *b);
 }
 
+bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    const auto* x = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* y = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !x || !y || impl_.ObjectsCollide(*x, *y);
+}
+
 void Solver::convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) {
     btSequentialImpulseConstraintSolver::convertContacts(manifolds, count, info);
     if (!anyLimit) return;
@@ -53,6 +62,8 @@ Impl::Impl(PhysicsWorld& o) : owner(o) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
+    pairFilter = std::make_unique<LayerPairFilter>(*this);
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     solver = std::make_unique<Solver>();
     dynamics =
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
@@ -105,6 +116,16 @@ void Impl::AddToWorld(Rec& r) {
     ResetActivation(r);
     // Whatever sleeps where it appears must make room.
     WakeAround(r);
+}
+
+void Impl::RefindPairs() {
+    btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
+    for (auto& r : recs)
+        if (btBroadphaseProxy* proxy = r->inWorld && r->co ? r->co->getBroadphaseHandle() : nullptr)
+            cache->removeOverlappingPairsContainingProxy(proxy, dispatcher.get());
+    for (auto& r : recs)
+        if (btBroadphaseProxy* proxy = r->inWorld && r->co ? r->co->getBroadphaseHandle() : nullptr)
+            broadphase->setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
 }
 
 void Impl::SetOffset(Rec& r, const btTransform& offset) {
@@ -282,6 +303,7 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
+    impl_->RefindPairs();
     impl_->WakeAll();
 }
 
