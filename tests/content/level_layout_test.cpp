@@ -1,7 +1,8 @@
 // Levels as the assembly lays them out: a board, then the next one at its corridor's x + 2.5,
 // then the ending piece. Every pair the assembly can make must join by a passage that is
-// clear of walls and props once the corridor has risen, and every level scene's death zone
-// must catch whatever falls off the longest level the lists can make.
+// clear of walls and props once the corridor has risen, every board must join the way in to
+// the way out over firm floor alone (whatever falling tiles have dropped), and every level
+// scene's death zone must catch whatever falls off the longest level the lists can make.
 
 #include <algorithm>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_collider.h"
 #include "props/death_zone.h"
+#include "props/falling_tile.h"
 #include "props/finish_zone.h"
 #include "props/letters.h"
 
@@ -43,6 +45,35 @@ float SlabWidthAt(const std::vector<WorldBox>& slabs, float x) {
     for (const WorldBox& s : slabs)
         if (x >= s.min.x && x <= s.max.x) w = std::max(w, s.max.z - s.min.z);
     return w;
+}
+
+// Width along z of a board's opening of each corridor code, centred on the corridor line.
+float OpeningWidth(int code) { return code == 2 ? 5.0f : code == 1 ? 3.0f : 0.0f; }
+
+// A character with room to spare walks where two slabs share this much edge.
+constexpr float kWalkWidth = 1.0f;
+
+// Length of the overlap of [a0, a1] and [b0, b1]; negative when they are apart.
+float Overlap(float a0, float a1, float b0, float b1) { return std::min(a1, b1) - std::max(a0, b0); }
+
+bool SlabsJoin(const WorldBox& a, const WorldBox& b) {
+    const float x = Overlap(a.min.x, a.max.x, b.min.x, b.max.x), z = Overlap(a.min.z, a.max.z, b.min.z, b.max.z);
+    return (x >= -0.02f && z >= kWalkWidth) || (z >= -0.02f && x >= kWalkWidth);
+}
+
+// Slabs reached from the `start` ones over slabs that join.
+std::vector<bool> Reached(const std::vector<WorldBox>& slabs, const std::vector<bool>& start) {
+    std::vector<bool> seen = start;
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < slabs.size(); ++i)
+        if (seen[i]) todo.push_back(i);
+    while (!todo.empty()) {
+        const size_t i = todo.back();
+        todo.pop_back();
+        for (size_t k = 0; k < slabs.size(); ++k)
+            if (!seen[k] && SlabsJoin(slabs[i], slabs[k])) seen[k] = true, todo.push_back(k);
+    }
+    return seen;
 }
 
 // Corridor template index for the pair of codes, as the assembly picks it.
@@ -139,6 +170,48 @@ TEST_F(LevelLayout, EveryPairTheAssemblyCanMakeJoinsByAClearPassage) {
         }
         // The ending piece takes a board as a left code of 1 would.
         CheckPassage(a, starting, material.corridors[static_cast<size_t>(right == 2 ? 3 : 0)], "templates/Ending");
+    }
+}
+
+// Falling tiles are the board's props, set into holes of its floor slabs: the slabs alone are the
+// board once every tile has dropped. A starting board is entered where the player starts
+// (world 0, 0), a further board through its left opening; each is left through its right one.
+TEST_F(LevelLayout, EveryBoardJoinsItsWayInToItsWayOutWithEveryFallingTileGone) {
+    std::vector<std::pair<std::string, bool>> all;
+    for (const auto& n : material.startingBoards) all.push_back({n, true});
+    for (const auto& n : material.boards) all.push_back({n, false});
+    ASSERT_FALSE(all.empty());
+    for (const auto& [name, starting] : all) {
+        SCOPED_TRACE(name);
+        SceneObject* root = starting ? Spawn(name) : Spawn(name, Vec3{0, 0, 0});
+        ASSERT_NE(root, nullptr);
+        Board* board = root->GetComponent<Board>();
+        ASSERT_NE(board, nullptr);
+        std::vector<FallingTile*> tiles;
+        root->GetComponentsInChildren(tiles, true);
+        for (const FallingTile* t : tiles)
+            for (const SceneObject* p = &t->object(); p && p != root; p = p->parentObject())
+                EXPECT_NE(p->name(), "Floor") << t->object().name() << " is part of the firm floor";
+
+        const std::vector<WorldBox> slabs = SolidBoxes(*root, "Floor");
+        const Span x = FloorX(*root);
+        auto gate = [&](const WorldBox& s, bool left, int code) {
+            const float w = OpeningWidth(code);
+            const bool atEdge = left ? s.min.x <= x.min + 0.02f : s.max.x >= x.max - 0.02f;
+            return atEdge && Overlap(s.min.z, s.max.z, kCorridorZ - w / 2, kCorridorZ + w / 2) >= kWalkWidth;
+        };
+        std::vector<bool> in(slabs.size()), out(slabs.size());
+        for (size_t i = 0; i < slabs.size(); ++i) {
+            in[i] = starting ? slabs[i].ContainsXZ(0, 0) : gate(slabs[i], true, board->leftCorridor);
+            out[i] = gate(slabs[i], false, board->rightCorridor);
+        }
+        ASSERT_NE(std::find(in.begin(), in.end(), true), in.end()) << "no floor where the board is entered";
+        ASSERT_NE(std::find(out.begin(), out.end(), true), out.end()) << "no floor where the board is left";
+        const std::vector<bool> reached = Reached(slabs, in);
+        bool joined = false;
+        for (size_t i = 0; i < slabs.size(); ++i) joined = joined || (reached[i] && out[i]);
+        EXPECT_TRUE(joined) << "the way out is cut off once the " << tiles.size() << " falling tile(s) have dropped";
+        world.DestroyImmediate(root);
     }
 }
 

@@ -235,13 +235,15 @@ def build_boards(g):
               [(0, 13, -1.5, 4.0), (4.0, 9.0, -5, -1.5), (4.0, 9.0, 4.0, 8)],
               [g.pillar("Center", 6.5, 1.25, 1.6, 1.2)] + p.props,
               [(6.5, -3.5), (6.5, 6.0), (10.5, 0.0), (3.0, 2.5)], back=False)
-    # 7: islands joined by falling tiles.
+    # 7: islands joined by falling tiles on the straight line from the way in to the way out,
+    # and by a narrow causeway of firm floor along the open front, the long way round that stays
+    # whatever tiles have fallen.
     p = Plan(g)
     p.tile(6.0, 0.0), p.tile(6.0, 2.0), p.tile(8.0, 4.5)
     g.further("board_islands", 14, -4, 8, 1, 2,
-              p.floors(14, -4, 8, [(0, 5, -4, 8), (5, 7, -1.0, 3.0), (7, 14, -4, 3.5), (7, 9, 3.5, 5.5),
-                                   (9, 14, 3.5, 8)]) if p.ready else [(0, 6, -4, 8), (6.8, 14, -4, 3.5),
-                                                                       (8.5, 14, 3.5, 8)],
+              p.floors(14, -4, 8, [(0, 5, -4, 8), (5, 7, -4, -2), (5, 7, -1.0, 3.0), (7, 14, -4, 3.5),
+                                   (7, 9, 3.5, 5.5), (9, 14, 3.5, 8)]) if p.ready else
+              [(0, 6, -4, 8), (6.8, 14, -4, 3.5), (8.5, 14, 3.5, 8)],
               [g.obj("Tree", pos=(11.5, 0, 6.0), comps=[g.parts_mesh("island_grass", [
                   g.part("cylinder", (0.4, 1.4, 0.4), (0, 0.7, 0), color=[0.55, 0.38, 0.25, 1]),
                   g.part("sphere", (1.8, 1.8, 1.8), (0, 2.0, 0))])])] + p.props,
