@@ -1,6 +1,7 @@
 // The game played end to end: the program runs headless with the bot at the pointer, through
 // the first three levels from a fresh settings store, and what it did is read back from its
-// trace and its settings store. The same seed plays the same game, byte for byte.
+// trace and its settings store. The same seed plays the same game, byte for byte. Each later
+// level, with its own hazards, is won when played on its own.
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,23 @@ TEST_F(AutoplayTest, TheSummaryCountsEveryReviveWhateverTheCharacterWasDoingWhen
         taken += here;
     }
     ASSERT_GE(taken, 1) << "no revive in these levels any more; pick other seeds";
+}
+
+// Levels 4 to 10 bring in the traps one at a time and then mix them (push, swing, piston,
+// falling tiles); each must stay winnable, and the bot must win it, within five minutes of game
+// time from a fresh store.
+TEST_F(AutoplayTest, TheBotWinsEachLevelFromFourToTenPlayedOnItsOwn) {
+    for (int level = 4; level <= 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const std::string name = "level" + std::to_string(level);
+        // The build list holds the loading and main scenes, the endless one, then the levels.
+        ProgramRun r = RunProgram("--headless --autoplay --levels 1 --frames 18000 --scene " +
+                                  std::to_string(level + 2) + " --data-dir " + (dir / name).string());
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("level " + std::to_string(level) + " won"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("warning"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+    }
 }
 
 }  // namespace
