@@ -11,6 +11,8 @@
 // and a second line with what was measured; then the fighting cases (fight.h):
 //   level 3 fight mean_ms <mean> p99_ms <99th percentile> allocs_per_frame <heap allocations>
 //   level crowd 30 mean_ms <mean> p99_ms <99th percentile>
+//   (30 enemies chasing a player who cannot be caught; the note says how many walked at the
+//   first and the last timed frame)
 // and the play cases (play.h), levels 1, 5 and 10 played by the autoplay bot:
 //   level N play mean_ms <mean> p99_ms <99th percentile> allocs_per_frame <heap allocations>
 // each followed by what was measured.

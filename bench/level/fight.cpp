@@ -11,10 +11,12 @@
 #include "characters/enemy_controller.h"
 #include "characters/player.h"
 #include "flow/board.h"
+#include "flow/game_manager.h"
 #include "flow/level.h"
 #include "flow/level_manager.h"
 #include "platform/assets/instantiate.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "support/level_play.h"
 
@@ -235,6 +237,10 @@ bool TimeCrowd(int frames, AllocationCount allocations, FrameFigures& out, std::
         // The board's own enemies are part of the crowd; the rest stand in a grid over the floor,
         // a metre in from its edges and clear of the player's start.
         for (Enemy* e : EnemiesOf(board)) crowd.emplace_back(e);
+        if (Transform* props = board.transform().Find("Props"))
+            for (int i = 0; i < props->childCount(); ++i)
+                if (SceneObject& prop = props->GetChild(i)->object(); prop.GetComponentInChildren<Rigidbody>())
+                    prop.SetActive(false);
         const Vec3 start = play.RootPosition();
         SceneObject* parent =
             board.transform().Find("Enemies") ? &board.transform().Find("Enemies")->object() : &board.object();
@@ -261,31 +267,69 @@ bool TimeCrowd(int frames, AllocationCount allocations, FrameFigures& out, std::
                 e->ToggleWalk(true);
                 e->walker()->attackPlayer = true;  // a roamer of the board chases too
             }
+        // The case times a chase, so that the same game is timed on every build: the player is
+        // never caught, grabs nobody and never knocks an enemy over. Its back loses the tag that
+        // an enemy's grab trigger looks for (the triggers still meet the back and are tested as
+        // in a game; none of them grabs), and its movement root passes through the enemies'
+        // bodies (which would knock them over, and the bodies they fall on in turn; the board's
+        // loose props, kicked into the enemies, are put away above). So the game never ends and
+        // every enemy chases, right behind the player, for the whole run.
+        if (Player* player = play.world().FindFirst<Player>()) {
+            player->grabs = false;
+            std::vector<Collider*> colliders;
+            player->transform().root()->object().GetComponentsInChildren<Collider>(colliders);
+            for (Collider* c : colliders)
+                if (c->CompareTag("PlayerBack")) c->object().SetTag("Untagged");
+        }
+        const int controller = play.world().NameToLayer("Controller"),
+                  body = play.world().NameToLayer(kGrabableLayerName);
+        if (controller < 0 || body < 0) {
+            error = "the layers Controller or " + std::string(kGrabableLayerName) + " are missing";
+            return false;
+        }
+        play.game().physics().SetLayersCollide(controller, body, false);
     }
-    // The finger held below the middle of the screen and circled, so the character walks loops.
+    auto walkingNow = [&] {
+        World::Scope scope(play.world());
+        int walking = 0;
+        for (auto& e : crowd) walking += e && e->state == State::Walking;
+        return walking;
+    };
+    // The finger steers the character round a circle about the middle of the floor, always at a
+    // point a little ahead on the circle, so that it walks the same loops whatever nudges it.
+    const Vec3 centre = (lo + hi) * 0.5f;
+    constexpr float kLoop = 3, kAhead = 0.5f;  // m, rad
     play.Press(LevelPlay::kStickCentre);
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
     long allocs = 0;
+    int walkingFirst = 0;
     for (int f = 1; f <= kWarmup + frames; ++f) {
-        const float a = static_cast<float>(f) * LevelPlay::kDt * 3.0f;
-        play.Move(LevelPlay::kStickCentre + Vec2{std::cos(a), std::sin(a)} * 120.0f);
+        const Vec3 at = play.RootPosition() - centre;
+        const float a = std::atan2(at.z, at.x) + kAhead;
+        play.Steer(centre + Vec3{std::cos(a), 0, std::sin(a)} * kLoop);
         TimedFrame(play, f, allocations, ms, allocs);
+        if (f == kWarmup + 1) walkingFirst = walkingNow();
     }
     Summarise(ms, allocs, out);
-    int walking = 0, fallen = 0, alive = 0;
-    for (auto& e : crowd)
-        if (e) {
-            ++alive;
-            walking += e->state == State::Walking;
-            fallen += e->state == State::Fallen;
-        }
-    char note[256];
+    const int walkingLast = walkingNow();
+    int fallen = 0, alive = 0;
+    bool over = false;
+    {
+        World::Scope scope(play.world());
+        for (auto& e : crowd)
+            if (e) {
+                ++alive;
+                fallen += e->state == State::Fallen;
+            }
+        over = GameManager::Instance && GameManager::Instance->gameIsOver;
+    }
+    char note[320];
     std::snprintf(note, sizeof note,
-                  "# %d enemies chasing on the first board (%.1f x %.1f m), %d frames timed after %d: at the end %d "
-                  "left, %d walking, %d fallen; %.2f heap allocations per frame",
-                  static_cast<int>(crowd.size()), hi.x - lo.x, hi.z - lo.z, frames, kWarmup, alive, walking, fallen,
-                  out.allocsPerFrame);
+                  "# %d enemies chasing on the first board (%.1f x %.1f m), %d frames timed after %d: walking %d at "
+                  "the first timed frame, %d at the last (%d left, %d fallen)%s; %.2f heap allocations per frame",
+                  static_cast<int>(crowd.size()), hi.x - lo.x, hi.z - lo.z, frames, kWarmup, walkingFirst, walkingLast,
+                  alive, fallen, over ? ", the game is over" : "", out.allocsPerFrame);
     out.note = note;
     play.End();
     return true;

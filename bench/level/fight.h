@@ -5,7 +5,8 @@
 //   fight: every enemy of the first two boards awake, the player walking into them, grabbing,
 //          carrying each to the open edge and throwing it off (and tapping free when an enemy
 //          carries it), along a recorded finger that is then replayed and timed.
-//   crowd: 30 enemies awake and chasing the player on the first board while it walks loops.
+//   crowd: 30 enemies awake and chasing the player on the first board while it walks loops; the
+//          player cannot be caught, so all of them chase for the whole run.
 
 #include <string>
 

@@ -145,7 +145,7 @@ void Player::CheckGrabables() {
     const Vec3 forward = c ? c->transform().forward() : transform().forward();
     const Vec3 centre = transform().position() + forward * detectionDistance;
     const int n = Physics::OverlapSphereNonAlloc(centre, detectionRadius, found_, GrabableMask());
-    if (n == 0 || state != State::Walking) return;
+    if (n == 0 || state != State::Walking || !grabs) return;
     // The first collider of the query, in the physics' own order: no sorting by distance.
     Grabable* target = GrabableOf(found_[0]->object());
     if (!target || target == this) return;

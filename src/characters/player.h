@@ -36,6 +36,9 @@ public:
     // ---- state -------------------------------------------------------------------------------
     /// The movement controller, found among the parents on the first frame.
     Ref<NewJoystickController> controller;
+    /// Off, the grab search takes nothing it finds: the player walks through a crowd without
+    /// picking anyone up (a run that times the chase alone).
+    bool grabs = true;
 
     void Awake() override;
     void OnEnable() override;
