@@ -111,6 +111,9 @@ struct Rec {
     float stillTime = 0;
     /// Triggers: placed since their overlaps were last tested (sleepers inside must be tested again).
     bool retest = true;
+    /// Kinematic bodies: its box in the broadphase is left where it was while nothing it could
+    /// meet is near (see ParkKinematic).
+    bool parked = false;
     /// Fastest speed at which contacts push this body out of an overlap, m/s.
     float maxDepenetration = 1e32f;
     bool hasMove = false, hasTurn = false;
@@ -170,6 +173,14 @@ private:
     const Impl& impl_;
 };
 
+/// Bullet's world, refreshing the boxes of active objects before each step except those of
+/// parked kinematic bodies (Impl::ParkKinematic).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 /// The sequential impulse solver, with each body's fastest depenetration speed applied to
 /// the position part of its contacts.
 class Solver final : public btSequentialImpulseConstraintSolver {
@@ -189,7 +200,7 @@ struct Impl {
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<LayerPairFilter> pairFilter;
     std::unique_ptr<Solver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::unique_ptr<DynamicsWorld> dynamics;
     std::array<uint32_t, 32> layerMasks;
     float stepLength = 0.02f;
 
@@ -306,6 +317,21 @@ struct Impl {
     void WriteBack();
     void PlaceTriggers();
     void RefreshAabbs();
+    /// Before a step: parks the kinematic bodies that nothing they could meet is near, and
+    /// gives back a broadphase box to parked ones that something now nears.
+    void ParkKinematic();
+    /// A parked body's box put right in the broadphase, with its pairs found afresh.
+    void Unpark(Rec& r);
+    /// Before a query with `layerMask`: the parked bodies on those layers get their boxes back.
+    void UnparkForQuery(uint32_t layerMask);
+    /// What a kinematic body may meet in the next step: simulated bodies and triggers, by box
+    /// and layer (scratch of ParkKinematic).
+    struct Near {
+        btVector3 min, max;
+        int layer;
+    };
+    std::vector<Near> nearby;
+    int parkedCount = 0;
     Pose ObjectPoseOf(const Rec& r) const;
     btTransform RecTransform(const Rec& r, const Pose& p) const;
     /// Puts a record's collision object at a pose at once (no sweep from where it was).

@@ -54,6 +54,7 @@ int PhysicsWorld::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, Q
     physics_detail::Impl& m = *impl_;
     m.SyncStructure();
     m.RefreshAabbs();
+    m.UnparkForQuery(layerMask);
     btSphereShape sphere(std::max(radius, 1e-5f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -113,6 +114,7 @@ bool PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance, uint3
     physics_detail::Impl& m = *impl_;
     m.SyncStructure();
     m.RefreshAabbs();
+    m.UnparkForQuery(layerMask);
     btVector3 from = ToBt(origin), to = ToBt(origin + d * maxDistance);
     RayCallback cb(layerMask, triggers == QueryTriggers::Collide);
     cb.staticOnly = staticOnly;

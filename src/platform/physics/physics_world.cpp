@@ -13,6 +13,15 @@ namespace {
 Rec* RecOf(const btCollisionObject* o) { return o ? static_cast<Rec*>(o->getUserPointer()) : nullptr; }
 }  // namespace
 
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* co = m_collisionObjects[i];
+        if (!co->isActive()) continue;
+        if (const Rec* r = RecOf(co); r && r->parked) continue;
+        updateSingleAabb(co);
+    }
+}
+
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
     if (!btCollisionDispatcher::needsCollision(a, b)) return false;
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
@@ -65,8 +74,7 @@ Impl::Impl(PhysicsWorld& o) : owner(o) {
     pairFilter = std::make_unique<LayerPairFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     solver = std::make_unique<Solver>();
-    dynamics =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dynamics = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     dynamics->setGravity(btVector3(0, -9.81f, 0));
     // Sleeping objects keep their boxes; what code moves gets a fresh one (see physics_sleep.cpp).
     dynamics->setForceUpdateAllAabbs(false);
@@ -113,6 +121,7 @@ void Impl::AddToWorld(Rec& r) {
         dynamics->addCollisionObject(r.co.get(), kGroupStatic, kGroupMoving);
     }
     r.inWorld = true;
+    r.parked = false;
     ResetActivation(r);
     // Whatever sleeps where it appears must make room.
     WakeAround(r);
@@ -126,6 +135,88 @@ void Impl::RefindPairs() {
     for (auto& r : recs)
         if (btBroadphaseProxy* proxy = r->inWorld && r->co ? r->co->getBroadphaseHandle() : nullptr)
             broadphase->setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
+}
+
+namespace {
+/// An object's box as Bullet's world gives it to the broadphase (grown by the distance at which
+/// contacts are kept).
+void BoxOf(const btCollisionObject& co, btVector3& min, btVector3& max) {
+    co.getCollisionShape()->getAabb(co.getWorldTransform(), min, max);
+    const btVector3 keep(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= keep;
+    max += keep;
+}
+bool Overlap(const btVector3& amin, const btVector3& amax, const btVector3& bmin, const btVector3& bmax) {
+    return amin.x() <= bmax.x() && bmin.x() <= amax.x() && amin.y() <= bmax.y() && bmin.y() <= amax.y() &&
+           amin.z() <= bmax.z() && bmin.z() <= amax.z();
+}
+}  // namespace
+
+// A kinematic body (an animated bone of a walking character) pairs only with simulated bodies,
+// yet every step it moves its box in the broadphase, which looks for pairs against everything
+// the box overlaps: in a crowd, the floor and every bone of every neighbour. So while no
+// simulated body or trigger whose layer meets it is near, its box is left where it was (parked)
+// and Bullet does not refresh it; the step something nears it, its box is put right and its
+// pairs are found, before the step's contacts are. Queries give parked bodies on the layers
+// they look at their boxes back first. The decisions follow the records' order and poses only,
+// so runs repeat.
+void Impl::ParkKinematic() {
+    // Margin over the boxes: what a trigger may move in the step, with room to spare.
+    constexpr float kNear = 0.3f;
+    // Beyond this many, testing each kinematic body against all of them costs more than parking saves.
+    constexpr size_t kMostNearby = 256;
+    const btVector3 grow(kNear, kNear, kNear);
+    nearby.clear();
+    for (auto& rp : recs) {
+        const Rec& r = *rp;
+        if (!r.co || !r.inWorld) continue;
+        const btRigidBody* b = r.body();
+        const bool simulated = b && !b->isStaticOrKinematicObject() && !r.liveParts.empty();
+        if (!simulated && r.kind != Rec::Kind::Trigger) continue;
+        Near n;
+        BoxOf(*r.co, n.min, n.max);
+        n.min -= grow;
+        n.max += grow;
+        n.layer = r.layer;
+        nearby.push_back(n);
+    }
+    const bool park = nearby.size() <= kMostNearby;
+    for (auto& rp : recs) {
+        Rec& r = *rp;
+        btRigidBody* b = r.body();
+        if (!b || !r.inWorld || !b->isKinematicObject() || r.liveParts.empty()) {
+            r.parked = false;
+            continue;
+        }
+        if (!b->isActive()) continue;
+        bool isNear = !park;
+        if (!isNear) {
+            btVector3 min, max;
+            BoxOf(*b, min, max);
+            for (const Near& n : nearby)
+                if (LayersCollide(r.layer, n.layer) && Overlap(min, max, n.min, n.max)) {
+                    isNear = true;
+                    break;
+                }
+        }
+        if (isNear) Unpark(r);
+        else r.parked = true;
+    }
+}
+
+void Impl::Unpark(Rec& r) {
+    if (!r.parked) return;
+    r.parked = false;
+    btBroadphaseProxy* proxy = r.co ? r.co->getBroadphaseHandle() : nullptr;
+    if (!proxy) return;
+    btVector3 min, max;
+    BoxOf(*r.co, min, max);
+    broadphase->setAabbForceUpdate(proxy, min, max, dispatcher.get());
+}
+
+void Impl::UnparkForQuery(uint32_t layerMask) {
+    for (auto& rp : recs)
+        if (rp->parked && ((layerMask >> rp->layer) & 1u)) Unpark(*rp);
 }
 
 void Impl::SetOffset(Rec& r, const btTransform& offset) {
@@ -322,6 +413,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     m.SyncStructure();
     m.SyncPoses();
     m.SkipIdleJoints();
+    m.ParkKinematic();
     m.dynamics->stepSimulation(dt, 0);
     // Bullet's boxes of moving bodies are from before the step; kinematic and static ones
     // did not move in it.
