@@ -128,4 +128,80 @@ TEST_F(ContactTest, CallbackDestroyingTheOtherSideIsSafe) {
     EXPECT_EQ(world.FindObject("Floor"), nullptr);
 }
 
+// An animated body that has been moved far from anything it could meet (an enemy's bone walking
+// across an empty board) is still met wherever it now is: by a body thrown at it, by a trigger
+// placed over it, by a ray and a sphere query on its layer. Its box in the broadphase is only
+// put right when something nears it, so a stale box would miss each of these.
+TEST_F(ContactTest, AnAnimatedBodyMovedFarFromEverythingIsStillMetWhereItIs) {
+    enum class By { Thrown, Trigger, Ray, Sphere };
+    auto meet = [](By by) {
+        World w;
+        PhysicsWorld p(w);
+        World::Scope scope(w);
+        SceneObject* o = w.CreateObject("Bone");
+        o->transform.SetPosition({0, 1, 0});
+        o->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+        auto* bone = o->AddComponent<Rigidbody>();
+        bone->isKinematic = true;
+        auto* heard = o->AddComponent<EventRecorder>();
+        // Walked 6 m along x, a little every step, with nothing near.
+        Vec3 at{0, 1, 0};
+        auto walk = [&](int steps) {
+            for (int i = 0; i < steps; ++i) {
+                at.x += 0.05f;
+                bone->MovePosition(at);
+                w.Frame(0.02f);
+            }
+        };
+        walk(120);
+        switch (by) {
+            case By::Thrown: {
+                SceneObject* ball = w.CreateObject("Ball");
+                ball->transform.SetPosition(at + Vec3{0, 0, 3});
+                ball->AddComponent<SphereCollider>()->radius = 0.2f;
+                auto* rb = ball->AddComponent<Rigidbody>();
+                rb->useGravity = false;
+                w.Frame(0.02f);
+                rb->SetVelocity({0, 0, -6});
+                for (int i = 0; i < 60 && heard->hits.empty(); ++i) w.Frame(0.02f);  // it stands still a moment
+                ASSERT_EQ(heard->hits.size(), 1u);
+                EXPECT_EQ(heard->hits[0].gameObject.get(), ball);
+                break;
+            }
+            case By::Trigger: {
+                SceneObject* zone = w.CreateObject("Zone");
+                zone->transform.SetPosition({-3, 1, 0});
+                auto* box = zone->AddComponent<BoxCollider>();
+                box->size = {1, 1, 1};
+                box->isTrigger = true;
+                auto* inside = zone->AddComponent<EventRecorder>();
+                walk(1);
+                zone->transform.SetPosition(at);
+                walk(2);
+                ASSERT_EQ(inside->entered.size(), 1u);
+                EXPECT_EQ(&inside->entered[0]->object(), o);
+                break;
+            }
+            case By::Ray: {
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::Raycast(at + Vec3{0, 3, 0}, {0, -1, 0}, hit, 10, 1u));
+                EXPECT_EQ(&hit.collider->object(), o);
+                EXPECT_NEAR(hit.point.y, 1.15f, 1e-3f);
+                break;
+            }
+            case By::Sphere: {
+                const auto found = Physics::OverlapSphere(at, 0.1f, 1u);
+                ASSERT_EQ(found.size(), 1u);
+                EXPECT_EQ(&found[0]->object(), o);
+                EXPECT_TRUE(Physics::OverlapSphere({0, 1, 0}, 0.5f, 1u).empty());  // not where it was
+                break;
+            }
+        }
+    };
+    for (By by : {By::Thrown, By::Trigger, By::Ray, By::Sphere}) {
+        SCOPED_TRACE(static_cast<int>(by));
+        meet(by);
+    }
+}
+
 }  // namespace
