@@ -200,3 +200,34 @@ TEST_F(LevelFightTest, UnderTheBonusesABackTouchBlastsAndAThrownEnemyExplodesOnc
 }
 
 }  // namespace
+
+// A walking enemy far from anything its bones could meet is still knocked over by a body thrown
+// at it: its animated bones are met where they are, not where the physics last boxed them.
+TEST_F(LevelFightTest, AWalkingEnemyIsKnockedOverByABodyThrownAtIt) {
+    BeginStill();
+    Enemy* target = Nearest(Enemies(0));
+    ASSERT_TRUE(target);
+    Rigidbody* crate = nullptr;
+    {
+        World::Scope scope(play->world());
+        target->ToggleWalk(true);
+        play->Frames(30);
+        SceneObject* o = play->world().CreateObject("ThrownCrate");
+        o->transform.SetPosition(target->transform().position() + Vec3{0, 0, 1.2f});
+        o->AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+        crate = o->AddComponent<Rigidbody>();
+        crate->mass = 5;
+        crate->useGravity = false;
+    }
+    play->Frame();
+    {
+        World::Scope scope(play->world());
+        // At the hips, a little ahead of where they are now: the enemy walks on meanwhile.
+        const Vec3 aim = target->transform().position() + target->walker()->transform().forward() * 0.2f;
+        crate->SetVelocity((aim - crate->transform().position()).Normalized() * 10.0f);
+    }
+    ASSERT_TRUE(Until([&] { return target->state.get() == State::Fallen; }, 60)) << "knocked over";
+    bool byCrate = false;
+    for (const json& e : Trace("knocked_over")) byCrate |= e["by"] == "ThrownCrate";
+    EXPECT_TRUE(byCrate);
+}
