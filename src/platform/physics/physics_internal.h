@@ -331,7 +331,8 @@ struct Impl {
         int layer;
     };
     std::vector<Near> nearby;
-    int parkedCount = 0;
+    /// The bodies parked for the coming step (some may have been given their boxes back).
+    std::vector<Rec*> parkedRecs;
     Pose ObjectPoseOf(const Rec& r) const;
     btTransform RecTransform(const Rec& r, const Pose& p) const;
     /// Puts a record's collision object at a pose at once (no sweep from where it was).

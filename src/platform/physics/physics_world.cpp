@@ -181,6 +181,7 @@ void Impl::ParkKinematic() {
         nearby.push_back(n);
     }
     const bool park = nearby.size() <= kMostNearby;
+    parkedRecs.clear();
     for (auto& rp : recs) {
         Rec& r = *rp;
         btRigidBody* b = r.body();
@@ -199,24 +200,32 @@ void Impl::ParkKinematic() {
                     break;
                 }
         }
-        if (isNear) Unpark(r);
-        else r.parked = true;
+        if (isNear) {
+            Unpark(r);
+        } else {
+            r.parked = true;
+            parkedRecs.push_back(&r);
+        }
     }
 }
 
 void Impl::Unpark(Rec& r) {
     if (!r.parked) return;
     r.parked = false;
-    btBroadphaseProxy* proxy = r.co ? r.co->getBroadphaseHandle() : nullptr;
-    if (!proxy) return;
-    btVector3 min, max;
-    BoxOf(*r.co, min, max);
-    broadphase->setAabbForceUpdate(proxy, min, max, dispatcher.get());
+    // A parked box still holds every pair it overlaps (the broadphase found them when it was
+    // last put), so Bullet's own update is enough: unchanged while the body is still inside
+    // it, moved with its pairs found afresh otherwise.
+    if (r.inWorld && r.co && r.co->getBroadphaseHandle()) dynamics->updateSingleAabb(r.co.get());
 }
 
 void Impl::UnparkForQuery(uint32_t layerMask) {
-    for (auto& rp : recs)
-        if (rp->parked && ((layerMask >> rp->layer) & 1u)) Unpark(*rp);
+    size_t kept = 0;
+    for (Rec* r : parkedRecs) {
+        if (!r->parked) continue;
+        if ((layerMask >> r->layer) & 1u) Unpark(*r);
+        else parkedRecs[kept++] = r;
+    }
+    parkedRecs.resize(kept);
 }
 
 void Impl::SetOffset(Rec& r, const btTransform& offset) {
@@ -265,6 +274,7 @@ void Impl::RemoveRec(Rec* r) {
     for (Collider* c : r->parts)
         if (c && c->rec_ == r) c->rec_ = nullptr, c->part_ = -1;
     if (r->rb && r->kind == Rec::Kind::Body && r->rb->rec_ == r) r->rb->rec_ = nullptr;
+    std::erase(parkedRecs, r);
     auto it = std::find_if(recs.begin(), recs.end(), [r](const auto& p) { return p.get() == r; });
     if (it != recs.end()) recs.erase(it);
     // The pose and write orders still name it: they are rebuilt before their next use.
