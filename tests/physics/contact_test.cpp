@@ -177,7 +177,7 @@ TEST_F(ContactTest, AnAnimatedBodyMovedFarFromEverythingIsStillMetWhereItIs) {
                 auto* inside = zone->AddComponent<EventRecorder>();
                 walk(1);
                 zone->transform.SetPosition(at);
-                walk(2);
+                walk(1);  // heard in the step the trigger is placed over it
                 ASSERT_EQ(inside->entered.size(), 1u);
                 EXPECT_EQ(&inside->entered[0]->object(), o);
                 break;

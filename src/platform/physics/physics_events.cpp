@@ -257,6 +257,7 @@ void TriggersEntered(Impl& m, PairList& entered) {
     for (auto& rp : m.recs) {
         Rec& r = *rp;
         if (r.kind != Rec::Kind::Trigger || !r.co || !r.inWorld || r.liveParts.empty() || !r.liveParts[0]) continue;
+        if (r.retest) m.UnparkNear(r);
         found.clear();
         unchanged.clear();
         TriggerCallback cb(m, r, found, unchanged);

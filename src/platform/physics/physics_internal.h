@@ -324,6 +324,9 @@ struct Impl {
     void Unpark(Rec& r);
     /// Before a query with `layerMask`: the parked bodies on those layers get their boxes back.
     void UnparkForQuery(uint32_t layerMask);
+    /// Before a trigger's test: the parked bodies it overlaps and meets get their boxes back
+    /// (a trigger placed after the step may have moved further than ParkKinematic allowed for).
+    void UnparkNear(const Rec& trigger);
     /// What a kinematic body may meet in the next step: simulated bodies and triggers, by box
     /// and layer (scratch of ParkKinematic).
     struct Near {

@@ -218,6 +218,18 @@ void Impl::Unpark(Rec& r) {
     if (r.inWorld && r.co && r.co->getBroadphaseHandle()) dynamics->updateSingleAabb(r.co.get());
 }
 
+void Impl::UnparkNear(const Rec& trigger) {
+    if (parkedRecs.empty() || !trigger.co) return;
+    btVector3 tmin, tmax;
+    BoxOf(*trigger.co, tmin, tmax);
+    for (Rec* r : parkedRecs) {
+        if (!r->parked || !r->co || !LayersCollide(trigger.layer, r->layer)) continue;
+        btVector3 min, max;
+        BoxOf(*r->co, min, max);
+        if (Overlap(min, max, tmin, tmax)) Unpark(*r);
+    }
+}
+
 void Impl::UnparkForQuery(uint32_t layerMask) {
     size_t kept = 0;
     for (Rec* r : parkedRecs) {
