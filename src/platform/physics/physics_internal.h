@@ -336,6 +336,8 @@ struct Impl {
     std::vector<Near> nearby;
     /// The bodies parked for the coming step (some may have been given their boxes back).
     std::vector<Rec*> parkedRecs;
+    /// Layers queried since the last step began.
+    uint32_t queriedLayers = 0;
     Pose ObjectPoseOf(const Rec& r) const;
     btTransform RecTransform(const Rec& r, const Pose& p) const;
     /// Puts a record's collision object at a pose at once (no sweep from where it was).

@@ -182,6 +182,10 @@ void Impl::ParkKinematic() {
     }
     const bool park = nearby.size() <= kMostNearby;
     parkedRecs.clear();
+    // Layers a query looked at in the last step are likely looked at again: their bodies would
+    // only be given their boxes back.
+    const uint32_t queried = queriedLayers;
+    queriedLayers = 0;
     for (auto& rp : recs) {
         Rec& r = *rp;
         btRigidBody* b = r.body();
@@ -190,7 +194,7 @@ void Impl::ParkKinematic() {
             continue;
         }
         if (!b->isActive()) continue;
-        bool isNear = !park;
+        bool isNear = !park || ((queried >> r.layer) & 1u);
         if (!isNear) {
             btVector3 min, max;
             BoxOf(*b, min, max);
@@ -231,6 +235,7 @@ void Impl::UnparkNear(const Rec& trigger) {
 }
 
 void Impl::UnparkForQuery(uint32_t layerMask) {
+    queriedLayers |= layerMask;
     size_t kept = 0;
     for (Rec* r : parkedRecs) {
         if (!r->parked) continue;
