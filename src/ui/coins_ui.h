@@ -1,6 +1,7 @@
 #pragma once
 // The menu's coin counter: shows the purse and pops once every time it changes (every paid
-// coin, a reward, a purchase).
+// coin, a reward, a purchase). A purse too wide for the label's rect at the designed size is
+// shown smaller, just as wide as the rect; a narrower one takes the designed size again.
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -29,4 +30,6 @@ public:
 
 private:
     void ShowCoins();
+    /// The label's font size as designed, taken when first shown: the largest it is shown at.
+    float designedFontSize_ = 0;
 };

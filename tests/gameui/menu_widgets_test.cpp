@@ -1,8 +1,13 @@
-// The menu widgets: the coin counter with its pop, the vibration toggle and its stored value,
-// and the shortened numbers of price labels.
+// The menu widgets: the coin counter with its pop and its fit to the panel, the vibration
+// toggle and its stored value, and the shortened numbers of price labels.
 
 #include "screens_fixture.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "platform/assets/instantiate.h"
+#include "props/props_components.h"
 #include "ui/extensions.h"
 #include "ui/vibrations_ui.h"
 
@@ -32,6 +37,60 @@ TEST(KiloFormat, ShortensLargeNumbersInWholeUnits) {
 }
 
 class MenuWidgetsTest : public ScreensFixture {};
+
+// The HUD's own counter at phone sizes: a purse of any size the store holds is drawn inside the
+// counter's panel and on screen, shrunk only as far as it must be, and a small purse after a
+// large one takes the designed size again.
+TEST_F(MenuWidgetsTest, TheHudCoinCounterFitsAnyPurseInsideItsPanel) {
+    RegisterPropsComponents();  // the HUD's flying coin template
+    for (Vec2 screen : {Vec2{540, 960}, Vec2{1080, 1920}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        ui.SetScreenSize(screen);
+        store->SetInt("Coins", 0);
+        std::string error;
+        auto hudTemplate = assets.LoadTemplate("templates/hud", error);
+        ASSERT_TRUE(hudTemplate) << error;
+        SceneObject* hud = InstantiateInto(world, *hudTemplate, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(hud);
+        world.Frame(kDt);
+        auto* counter = hud->GetComponentInChildren<CoinsUI>(true);
+        ASSERT_TRUE(counter && counter->coinsText);
+        Text& label = *counter->coinsText;
+        const float designed = label.fontSize;
+        const RectTransform& panel = *counter->object().GetComponent<RectTransform>();
+        const struct {
+            int coins;
+            bool shrunk;
+        } purses[] = {{1234, false}, {9999999, true}, {INT_MAX, true}, {INT_MIN, true}, {57, false}};
+        for (const auto& purse : purses) {
+            SCOPED_TRACE(purse.coins);
+            store->SetInt("Coins", purse.coins);
+            game->AddCoins(0);  // the counter hears of a change
+            Step(0.3f);         // past the pop
+            ASSERT_EQ(label.text(), std::to_string(purse.coins));
+            EXPECT_EQ(label.fontSize < designed, purse.shrunk);
+            // The glyphs with their outline, in screen pixels, against the panel's corners.
+            Vec2 corners[4];
+            panel.GetWorldCorners(corners);
+            const Vec3 at = label.transform().position();
+            const float k = label.transform().lossyScale().x;
+            float lo = 1e9f, hi = -1e9f;
+            for (const Text::Quad& q : label.Layout()) {
+                lo = std::min(lo, at.x + k * (q.min.x - label.outlineWidth));
+                hi = std::max(hi, at.x + k * (q.max.x + label.outlineWidth));
+            }
+            EXPECT_GE(lo, corners[0].x) << "the number runs out of the panel's left end";
+            EXPECT_LE(hi, corners[2].x) << "the number runs out of the panel's right end";
+            EXPECT_LE(corners[2].x, screen.x);
+            EXPECT_LE(label.textSize().x, label.rectTransform()->size().x);
+            // Shrunk, it still fills most of its rect: no smaller than it must be.
+            if (purse.shrunk) {
+                EXPECT_GT(label.textSize().x + 2 * label.outlineWidth, 0.95f * label.rectTransform()->size().x);
+            }
+        }
+        world.DestroyImmediate(hud);
+    }
+}
 
 TEST_F(MenuWidgetsTest, TheVibrationToggleStoresItsStateAndSamplesWhenSwitchedOn) {
     SceneObject* toggleObject = Child(nullptr, "VibrationButton");
