@@ -338,20 +338,20 @@ Autoplay::Intent Autoplay::Chase(Enemy& enemy, Vec2 at) {
         const bool brink = !map_.Standable(target, 3);
         return Stick(target - at, brink && distance < 2.5f ? kCareful * 2 : kFull);
     }
-    Intent walk = WalkTo(target, at, 0);
+    // No way there on the map (it stands on a ledge, behind a wall or a trap's arm): to the floor
+    // closest to it, then straight at it, carefully, as long as the next metre is floor.
+    Intent walk = WalkTo(target, at, 0, true);
     if (walk.kind == Intent::Kind::Stick || distance < 0.1f) return walk;
-    // No way there on the map (it stands on a ledge, against a wall): straight at it, carefully,
-    // as long as the next metre is floor.
     const Vec2 towards = (target - at).Normalized();
     if (map_.Standable(at + towards, 1)) return Stick(towards, kCareful * 2);
     return walk;
 }
 
-Autoplay::Intent Autoplay::WalkTo(Vec2 target, Vec2 at, float arrive) {
+Autoplay::Intent Autoplay::WalkTo(Vec2 target, Vec2 at, float arrive, bool orClosest) {
     if (arrive > 0 && Vec2::Distance(at, target) < arrive) return Lift();
     const uint64_t frame = world_.time().frameCount;
     if (path_.empty() || frame - pathFrame_ >= kPathFrames || Vec2::Distance(target, pathTarget_) > 1.0f) {
-        if (!map_.FindPath(at, target, path_)) path_.clear();
+        if (!map_.FindPath(at, target, path_, orClosest)) path_.clear();
         pathTarget_ = target;
         pathFrame_ = frame;
     }

@@ -90,8 +90,9 @@ private:
     Intent Unstick(Intent walk, Vec2 at);
     Intent Carry(Player& player, Vec2 at);
     Intent Chase(Enemy& enemy, Vec2 at);
-    /// Walks along a path to `target`; lifts when there is none (a corridor still rising).
-    Intent WalkTo(Vec2 target, Vec2 at, float arrive = 0.4f);
+    /// Walks along a path to `target`; lifts when there is none (a corridor still rising),
+    /// unless `orClosest`: then to the floor closest to it that can be walked to.
+    Intent WalkTo(Vec2 target, Vec2 at, float arrive = 0.4f, bool orClosest = false);
     /// Taps the on-screen button whose tap calls `method`, when it is there to be tapped.
     bool TapButton(const char* method, Intent& out);
     /// Notices a new level: the map is drawn again, the plans forgotten.

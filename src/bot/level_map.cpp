@@ -7,6 +7,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "props/button.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ constexpr float kObstacleHeight = 0.25f;
 constexpr float kObstacleMargin = 0.35f;
 constexpr float kTallObstacleMargin = 0.8f;
 constexpr float kTallObstacle = 1.6f;
+// A trap button's volume grows by the half width of the walker's box and the slack of a turn at
+// speed, and of a straight line between the cells of a path.
+constexpr float kTrapMargin = 1.0f;
 
 constexpr int kDirections[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
@@ -65,21 +69,41 @@ void LevelMap::Build(World& world) {
     width_ = static_cast<int>(std::ceil((maxX - minX) / kCell)) + 2;
     height_ = static_cast<int>(std::ceil((maxZ - minZ) / kCell)) + 2;
     cells_.assign(static_cast<size_t>(width_ * height_), Cell::Void);
-    auto paint = [&](const Rect& r, Cell value) {
-        int i0, j0, i1, j1;
-        // Cells whose centre lies inside the rect.
-        CellOf({r.x0 + kCell * 0.5f, r.z0 + kCell * 0.5f}, i0, j0);
-        CellOf({r.x1 + kCell * 0.5f, r.z1 + kCell * 0.5f}, i1, j1);
-        for (int j = std::max(j0, 0); j < std::min(j1, height_); ++j)
-            for (int i = std::max(i0, 0); i < std::min(i1, width_); ++i) {
-                cells_[static_cast<size_t>(Index(i, j))] = value;
-            }
-    };
     // Walls stop a walker on the floor and a thrown body over the void alike.
-    for (const Rect& r : floors) paint(r, Cell::Floor);
-    for (const Rect& r : obstacles) paint(r, Cell::Blocked);
+    for (const Rect& r : floors) ForCellsIn(r, [this](size_t k) { cells_[k] = Cell::Floor; });
+    for (const Rect& r : obstacles) ForCellsIn(r, [this](size_t k) { cells_[k] = Cell::Blocked; });
     MarkGaps();
+    // The traps come last: the brink and the gaps are where they are with or without a button.
     ComputeClearance();
+    MarkTraps(world);
+}
+
+template <class F>
+void LevelMap::ForCellsIn(const Rect& r, F f) {
+    int i0, j0, i1, j1;
+    CellOf({r.x0 + kCell * 0.5f, r.z0 + kCell * 0.5f}, i0, j0);
+    CellOf({r.x1 + kCell * 0.5f, r.z1 + kCell * 0.5f}, i1, j1);
+    for (int j = std::max(j0, 0); j < std::min(j1, height_); ++j)
+        for (int i = std::max(i0, 0); i < std::min(i1, width_); ++i) f(static_cast<size_t>(Index(i, j)));
+}
+
+void LevelMap::MarkTraps(World& world) {
+    buttons_.clear();
+    world.FindAll(buttons_);
+    for (Tamber::Button* button : buttons_) {
+        triggers_.clear();
+        button->object().GetComponents(triggers_);
+        for (Collider* c : triggers_) {
+            if (!c->isTrigger || !c->isActiveAndEnabled()) continue;
+            // The character's root sets the trap off as soon as its box touches the volume.
+            const Bounds b = c->bounds();
+            const Vec3 lo = b.min(), hi = b.max();
+            const Rect r{lo.x - kTrapMargin, lo.z - kTrapMargin, hi.x + kTrapMargin, hi.z + kTrapMargin};
+            ForCellsIn(r, [this](size_t k) {
+                if (cells_[k] == Cell::Floor) cells_[k] = Cell::Trap;
+            });
+        }
+    }
 }
 
 void LevelMap::MarkGaps() {
@@ -151,10 +175,15 @@ bool LevelMap::Standable(Vec2 xz, int clearance) const {
     return cells_[k] == Cell::Floor && clearance_[k] >= clearance;
 }
 
-float LevelMap::StepCost(int index) const {
+float LevelMap::StepCost(int index, bool squeeze) const {
     const size_t k = static_cast<size_t>(index);
-    // A gap is crossed at a run, only where there is no way round.
+    // An obstacle grows by a margin that may close a narrow way through: squeezing through is
+    // the last resort of all.
+    if (squeeze && cells_[k] == Cell::Blocked) return 100;
+    // A gap is crossed at a run, only where there is no way round; so is a trap button, dearer
+    // than any walk round it, even along the brink.
     if (cells_[k] == Cell::Gap) return 30;
+    if (cells_[k] == Cell::Trap) return 60;
     if (cells_[k] != Cell::Floor) return -1;
     // Keep off the brink: the cell next to the void only as a last resort, the next ones dearer.
     switch (clearance_[k]) {
@@ -184,7 +213,8 @@ int LevelMap::NearestWalkable(int i, int j) const {
 }
 
 template <class Goal>
-int LevelMap::Search(Vec2 from, Goal goal) {
+int LevelMap::Search(Vec2 from, Goal goal, bool squeeze) {
+    cost_.clear();  // nothing reached, whatever the reason of a failure
     if (cells_.empty()) return -1;
     int i, j;
     CellOf(from, i, j);
@@ -213,10 +243,11 @@ int LevelMap::Search(Vec2 from, Goal goal) {
             const int x = a + d[0], y = b + d[1];
             if (!Inside(x, y)) continue;
             const int m = Index(x, y);
-            const float step = StepCost(m);
+            const float step = StepCost(m, squeeze);
             if (step < 0) continue;
             // No corner cutting past a blocked or void cell.
-            if (d[0] != 0 && d[1] != 0 && (StepCost(Index(a + d[0], b)) < 0 || StepCost(Index(a, b + d[1])) < 0))
+            if (d[0] != 0 && d[1] != 0 &&
+                (StepCost(Index(a + d[0], b), squeeze) < 0 || StepCost(Index(a, b + d[1]), squeeze) < 0))
                 continue;
             const float c = here + step * ((d[0] != 0 && d[1] != 0) ? 1.4142f : 1.0f);
             if (c < cost_[static_cast<size_t>(m)]) {
@@ -236,17 +267,37 @@ void LevelMap::TracePath(int goal, std::vector<Vec2>& out) const {
     std::reverse(out.begin(), out.end());
 }
 
-bool LevelMap::FindPath(Vec2 from, Vec2 to, std::vector<Vec2>& out) {
+bool LevelMap::FindPath(Vec2 from, Vec2 to, std::vector<Vec2>& out, bool orClosest) {
     if (cells_.empty()) return false;
     int i, j;
     CellOf(to, i, j);
     const int target = NearestWalkable(i, j);
     if (target < 0) return false;
-    const int found = Search(from, [target](int k) { return k == target; });
+    auto goal = [target](int k) { return k == target; };
+    int found = Search(from, goal);
+    if (found < 0 && orClosest) {
+        found = Search(from, goal, true);
+        if (found < 0) found = ClosestReached(target);
+    }
     if (found < 0) return false;
     TracePath(found, out);
-    if (At(to) == Cell::Floor) out.back() = to;
+    if (found == target && At(to) == Cell::Floor) out.back() = to;
     return true;
+}
+
+int LevelMap::ClosestReached(int target) const {
+    // A search that did not find its goal has reached every cell it can.
+    const int ti = target % width_, tj = target / width_;
+    int best = -1, bestDistance = 0;
+    for (size_t k = 0; k < cost_.size(); ++k) {
+        // Squeezing only passes an obstacle: the way ends on open floor.
+        if (cost_[k] == std::numeric_limits<float>::max() || cells_[k] == Cell::Blocked) continue;
+        const int di = static_cast<int>(k) % width_ - ti, dj = static_cast<int>(k) / width_ - tj;
+        const int d = di * di + dj * dj;
+        if (best < 0 || d < bestDistance || (d == bestDistance && cost_[k] < cost_[static_cast<size_t>(best)]))
+            best = static_cast<int>(k), bestDistance = d;
+    }
+    return best;
 }
 
 bool LevelMap::NearestOpenEdge(Vec2 from, Edge& edge, float depth) {
@@ -295,23 +346,42 @@ bool LevelMap::GapAhead(Vec2 from, const std::vector<Vec2>& path, float reach) c
     return false;
 }
 
-bool LevelMap::ClearLine(Vec2 a, Vec2 b, int clearance) const {
+template <class Ok>
+bool LevelMap::AlongLine(Vec2 a, Vec2 b, Ok ok) const {
     const float length = Vec2::Distance(a, b);
     const int steps = std::max(1, static_cast<int>(std::ceil(length / (kCell * 0.5f))));
     for (int s = 1; s <= steps; ++s) {
         const float t = static_cast<float>(s) / static_cast<float>(steps);
-        if (!Standable(a + (b - a) * t, clearance)) return false;
+        if (!ok(a + (b - a) * t)) return false;
     }
     return true;
 }
 
+bool LevelMap::ClearLine(Vec2 a, Vec2 b, int clearance) const {
+    return AlongLine(a, b, [&](Vec2 q) { return Standable(q, clearance); });
+}
+
 Vec2 LevelMap::LookAhead(Vec2 from, const std::vector<Vec2>& path, float reach) const {
     Vec2 best = path.empty() ? from : path.front();
-    for (const Vec2& p : path) {
-        if (Vec2::Distance(from, p) > reach) break;
-        // The path keeps off the brink; the straight line to a point of it need only stay on the floor.
-        if (!ClearLine(from, p, 1)) break;
-        best = p;
+    for (size_t n = 0; n < path.size(); ++n) {
+        if (Vec2::Distance(from, path[n]) > reach) break;
+        // The path keeps off the brink and the traps; the straight line to a point of it need
+        // only stay on the floor, or on the trap cells that the path crosses up to that point
+        // (it starts on one, or there is no way round).
+        auto onPath = [&](Vec2 q) {
+            int i, j, a, b;
+            CellOf(q, i, j);
+            for (size_t m = 0; m <= n; ++m) {
+                CellOf(path[m], a, b);
+                if (a == i && b == j) return true;
+            }
+            return false;
+        };
+        if (!AlongLine(from, path[n], [&](Vec2 q) {
+                return Standable(q, 1) || ((At(q) == Cell::Trap || At(q) == Cell::Blocked) && onPath(q));
+            }))
+            break;
+        best = path[n];
     }
     return best;
 }
