@@ -56,11 +56,36 @@ btTransform Impl::RecTransform(const Rec& r, const Pose& p) const {
     return btTransform(ToBt(p.rotation), ToBt(p.position)) * r.offset;
 }
 
+namespace {
+// The records, objects and bodies of a crowd lie all over the heap, and a step reads each once:
+// fetching a few records ahead lets the memory work on several at a time.
+void PrefetchRec(const Rec& r) {
+    const char* p = reinterpret_cast<const char*>(&r);
+    for (size_t line = 0; line < sizeof(Rec); line += 64) __builtin_prefetch(p + line);
+}
+/// What the pose pass reads besides the record: the object's local values, the body's fields,
+/// and Bullet's pose, flags and activation (its first four lines) and velocity.
+void PrefetchTouched(const Rec& r) {
+    __builtin_prefetch(&r.object->transform);
+    if (r.rb) {
+        __builtin_prefetch(&r.rb->mass);
+        __builtin_prefetch(&r.rb->sleepThreshold);
+    }
+    if (const char* co = reinterpret_cast<const char*>(r.co.get())) {
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(co + 64 * line);
+        if (const btRigidBody* b = r.body()) __builtin_prefetch(&b->getLinearVelocity());
+    }
+}
+}  // namespace
+
 void Impl::SyncPoses() {
     solver->anyLimit = false;
     simulatedBodies = 0;
-    for (Rec* rp : poseOrder) {
-        Rec& r = *rp;
+    const size_t n = poseOrder.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) PrefetchRec(*poseOrder[i + 8]);
+        if (i + 4 < n) PrefetchTouched(*poseOrder[i + 4]);
+        Rec& r = *poseOrder[i];
         if (!r.co) continue;
         ReadPose(r);
         FollowLayer(r);
