@@ -179,6 +179,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override;
+    /// Whether some body was parked for the coming step: if none was, no record need be read.
+    bool anyParked = false;
 };
 
 /// The sequential impulse solver, with each body's fastest depenetration speed applied to

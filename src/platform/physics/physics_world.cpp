@@ -17,7 +17,8 @@ void DynamicsWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* co = m_collisionObjects[i];
         if (!co->isActive()) continue;
-        if (const Rec* r = RecOf(co); r && r->parked) continue;
+        if (anyParked)
+            if (const Rec* r = RecOf(co); r && r->parked) continue;
         updateSingleAabb(co);
     }
 }
@@ -211,6 +212,8 @@ void Impl::ParkKinematic() {
             parkedRecs.push_back(&r);
         }
     }
+    // A body left parked from an earlier step is asleep, and Bullet refreshes no sleeper's box.
+    dynamics->anyParked = !parkedRecs.empty();
 }
 
 void Impl::Unpark(Rec& r) {
