@@ -174,6 +174,55 @@ TEST_F(RagdollTest, JointsHoldTheirLimitsOnAThrownRagdoll) {
     EXPECT_GT(pelvis->transform().position().y, 0.0f);
 }
 
+// A character's bones are kinematic while it is animated, and its joints rest meanwhile (both
+// sides are placed by code); once bones are let go, the joints hold them again at once: all of
+// them thrown spinning, or all but the pelvis, which stays held up while the limbs fall from it.
+TEST_F(RagdollTest, JointsHoldBonesLetGoAfterAnimation) {
+    struct Case {
+        const char* what;
+        bool keepPelvis;
+    } cases[] = {{"every bone let go", false}, {"every bone but the held pelvis", true}};
+    float x = 0;
+    for (const Case& k : cases) {
+        SceneObject* body = Spawn({x, 1, 0});
+        ASSERT_NE(body, nullptr);
+        x += 10;
+        std::vector<Rigidbody*> rbs;
+        body->GetComponentsInChildren(rbs);
+        for (Rigidbody* rb : rbs) rb->isKinematic = true;
+        std::vector<CharacterJoint*> joints;
+        body->GetComponentsInChildren(joints);
+        ASSERT_EQ(joints.size(), 10u);
+        std::vector<Vec3> pivotsOnParent;
+        for (CharacterJoint* j : joints)
+            pivotsOnParent.push_back(
+                j->connectedBody->transform().InverseTransformPoint(j->transform().TransformPoint(j->anchor)));
+        Step(5);
+        const Vec3 spin{3, 0, 1.5f};
+        const Vec3 centre = body->transform.TransformPoint({0, 1, 0});
+        for (Rigidbody* rb : rbs) {
+            if (k.keepPelvis && rb->name() == "Pelvis") continue;
+            rb->isKinematic = false;
+            if (k.keepPelvis) continue;  // the limbs just hang
+            rb->SetVelocity(Vec3{0, 2, 4} + Vec3::Cross(spin, rb->worldCenterOfMass() - centre));
+            rb->SetAngularVelocity(spin);
+        }
+        float widest = 0;
+        for (int step = 0; step < 40; ++step) {
+            Step();
+            for (size_t i = 0; i < joints.size(); ++i) {
+                CharacterJoint* j = joints[i];
+                float gap = Vec3::Distance(j->transform().TransformPoint(j->anchor),
+                                           j->connectedBody->transform().TransformPoint(pivotsOnParent[i]));
+                widest = std::max(widest, gap);
+            }
+        }
+        // A few centimetres as the limbs swing down (the solver is iterative); a bone with no
+        // joint holding it would be metres away by now.
+        EXPECT_LE(widest, 0.05f) << k.what;
+    }
+}
+
 // Ragdolls fallen side by side, touching, fall asleep, and so do those beside something that
 // never stops: a character standing idle (its movement root glides to a stop under a velocity
 // set every step, its own object, with no colliders, over its bones is turned by an animation

@@ -303,8 +303,10 @@ struct Impl {
     void DropJointsOf(Rec& r);
     void BuildJoint(JointRec& j);
     /// Leaves out of the solver the joints whose two bodies are both placed by code (kinematic or
-    /// static): there is nothing for them to hold.
+    /// static): there is nothing for them to hold. Looks again only once a joint was made or a
+    /// body changed kind.
     void SkipIdleJoints();
+    bool idleJointsStale = true;
 
     // Poses (physics_poses.cpp).
     void SyncPoses();

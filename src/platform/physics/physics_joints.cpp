@@ -31,6 +31,7 @@ void Impl::DropJointsOf(Rec& r) {
 
 void Impl::BuildJoint(JointRec& jr) {
     jr.dirty = false;
+    idleJointsStale = true;
     CharacterJoint& j = *jr.joint;
     if (jr.constraint) {
         dynamics->removeConstraint(jr.constraint.get());
@@ -91,6 +92,8 @@ void Impl::BuildJoint(JointRec& jr) {
 }
 
 void Impl::SkipIdleJoints() {
+    if (!idleJointsStale) return;
+    idleJointsStale = false;
     for (auto& jr : joints) {
         btTypedConstraint* c = jr->constraint.get();
         if (!c) continue;

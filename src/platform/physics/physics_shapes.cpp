@@ -186,6 +186,7 @@ void Impl::SyncBodyFields(Rec& r) {
     }
     if (kinematicChanged || mass != r.appliedMass) {
         Wake(r);
+        idleJointsStale = true;  // the body may have become or stopped being kinematic
         // Bullet keeps dynamic bodies in a list of its own: a change of kind re-adds the body.
         bool wasIn = r.inWorld;
         if (kinematicChanged) RemoveFromWorld(r);
