@@ -342,6 +342,18 @@ struct Impl {
     std::vector<Rec*> parkedRecs;
     /// Layers queried since the last step began.
     uint32_t queriedLayers = 0;
+    /// Scratch of the overlap queries: what the probe touched, and the colliders found with
+    /// the keys of the order they are given in.
+    struct QueryHit {
+        const Rec* rec;
+        int part;
+    };
+    struct QueryKey {
+        uint64_t objectId, serial;
+        Collider* collider;
+    };
+    std::vector<QueryHit> queryHits;
+    std::vector<QueryKey> queryKeys;
     Pose ObjectPoseOf(const Rec& r) const;
     btTransform RecTransform(const Rec& r, const Pose& p) const;
     /// Puts a record's collision object at a pose at once (no sweep from where it was).

@@ -14,13 +14,16 @@ using physics_detail::Rec;
 using physics_detail::ToBt;
 
 namespace {
+/// Gathers what the probe touches as (record, compound child index); the colliders are looked
+/// up after the test, in one pass over the hits, rather than one cold record at a time between
+/// Bullet's own tests.
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     uint32_t mask;
     bool triggers;
     const btCollisionObject* probe;
-    std::vector<Collider*>& out;
-    OverlapCallback(uint32_t m, bool t, const btCollisionObject* p, std::vector<Collider*>& o)
-        : mask(m), triggers(t), probe(p), out(o) {}
+    std::vector<physics_detail::Impl::QueryHit>& hits;
+    OverlapCallback(uint32_t m, bool t, const btCollisionObject* p, std::vector<physics_detail::Impl::QueryHit>& h)
+        : mask(m), triggers(t), probe(p), hits(h) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!triggers && proxy->m_collisionFilterGroup == physics_detail::kGroupTrigger) return false;
@@ -33,17 +36,14 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
         bool firstIsProbe = w0->getCollisionObject() == probe;
         const btCollisionObject* co = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
         const Rec* r = static_cast<const Rec*>(co->getUserPointer());
-        Collider* c = r ? r->PartAt(firstIsProbe ? index1 : index0) : nullptr;
-        if (c && c->isActiveAndEnabled() && !c->destroyPending() && LayerMask::Contains(mask, c->object().layer()))
-            out.push_back(c);
+        if (r) hits.push_back({r, firstIsProbe ? index1 : index0});
         return 0;
     }
 };
 
-bool QueryOrder(const Collider* a, const Collider* b) {
-    uint64_t ia = a->object().id(), ib = b->object().id();
-    if (ia != ib) return ia < ib;
-    return a->serial() < b->serial();
+bool QueryOrder(const physics_detail::Impl::QueryKey& a, const physics_detail::Impl::QueryKey& b) {
+    if (a.objectId != b.objectId) return a.objectId < b.objectId;
+    return a.serial < b.serial;
 }
 }  // namespace
 
@@ -59,10 +59,21 @@ int PhysicsWorld::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, Q
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
-    OverlapCallback cb(layerMask, triggers == QueryTriggers::Collide, &probe, out);
+    m.queryHits.clear();
+    OverlapCallback cb(layerMask, triggers == QueryTriggers::Collide, &probe, m.queryHits);
     m.dynamics->contactTest(&probe, cb);
-    std::sort(out.begin(), out.end(), QueryOrder);
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    // Colliders switched off or going since the last step, and objects moved off the layers
+    // since, are not found.
+    m.queryKeys.clear();
+    for (const physics_detail::Impl::QueryHit& h : m.queryHits) {
+        Collider* c = h.rec->PartAt(h.part);
+        if (!c || !c->isActiveAndEnabled() || c->destroyPending()) continue;
+        const SceneObject& o = c->object();
+        if (LayerMask::Contains(layerMask, o.layer())) m.queryKeys.push_back({o.id(), c->serial(), c});
+    }
+    std::sort(m.queryKeys.begin(), m.queryKeys.end(), QueryOrder);
+    for (const physics_detail::Impl::QueryKey& k : m.queryKeys)
+        if (out.empty() || out.back() != k.collider) out.push_back(k.collider);
     return static_cast<int>(out.size());
 }
 
