@@ -139,6 +139,13 @@ struct Rec {
     std::vector<Collider*> liveParts;
 };
 
+/// The records, objects and bodies of a crowd lie all over the heap, and a step reads each
+/// once: passes over them fetch a few records ahead, so that memory works on several at a time.
+inline void PrefetchRecord(const Rec& r) {
+    const char* p = reinterpret_cast<const char*>(&r);
+    for (size_t line = 0; line < sizeof(Rec); line += 64) __builtin_prefetch(p + line);
+}
+
 struct JointRec {
     CharacterJoint* joint = nullptr;
     Rec* a = nullptr;

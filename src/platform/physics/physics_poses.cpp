@@ -57,23 +57,18 @@ btTransform Impl::RecTransform(const Rec& r, const Pose& p) const {
 }
 
 namespace {
-// The records, objects and bodies of a crowd lie all over the heap, and a step reads each once:
-// fetching a few records ahead lets the memory work on several at a time.
-void PrefetchRec(const Rec& r) {
-    const char* p = reinterpret_cast<const char*>(&r);
-    for (size_t line = 0; line < sizeof(Rec); line += 64) __builtin_prefetch(p + line);
-}
-/// What the pose pass reads besides the record: the object's local values, the body's fields,
-/// and Bullet's pose, flags and activation (its first four lines) and velocity.
+/// What the pose pass reads besides the record: the object's local values, the pose of the body
+/// it hangs from, the body's fields, and Bullet's pose, flags, activation and velocity (its
+/// first seven lines).
 void PrefetchTouched(const Rec& r) {
     __builtin_prefetch(&r.object->transform);
+    if (r.anchor) __builtin_prefetch(&r.anchor->current);
     if (r.rb) {
         __builtin_prefetch(&r.rb->mass);
         __builtin_prefetch(&r.rb->sleepThreshold);
     }
     if (const char* co = reinterpret_cast<const char*>(r.co.get())) {
-        for (int line = 0; line < 4; ++line) __builtin_prefetch(co + 64 * line);
-        if (const btRigidBody* b = r.body()) __builtin_prefetch(&b->getLinearVelocity());
+        for (int line = 0; line < 7; ++line) __builtin_prefetch(co + 64 * line);
     }
 }
 }  // namespace
@@ -83,7 +78,7 @@ void Impl::SyncPoses() {
     simulatedBodies = 0;
     const size_t n = poseOrder.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) PrefetchRec(*poseOrder[i + 8]);
+        if (i + 8 < n) PrefetchRecord(*poseOrder[i + 8]);
         if (i + 4 < n) PrefetchTouched(*poseOrder[i + 4]);
         Rec& r = *poseOrder[i];
         if (!r.co) continue;
@@ -180,7 +175,11 @@ void Impl::WriteBack() {
         Rec* r = writeOrder[i];
         // The records and objects of a crowd lie all over the heap: fetch ahead.
         if (i + 4 < n) __builtin_prefetch(writeOrder[i + 4]);
-        if (i + 2 < n) __builtin_prefetch(writeOrder[i + 2]->object);
+        if (i + 2 < n) {
+            const Rec& ahead = *writeOrder[i + 2];
+            __builtin_prefetch(ahead.object);
+            if (const btRigidBody* b = ahead.body()) __builtin_prefetch(&b->getLinearVelocity());
+        }
         btRigidBody* b = r->body();
         if (!b) continue;
         bool moved = r->hasMove || r->hasTurn;

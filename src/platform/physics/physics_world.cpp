@@ -168,8 +168,18 @@ void Impl::ParkKinematic() {
     constexpr size_t kMostNearby = 256;
     const btVector3 grow(kNear, kNear, kNear);
     nearby.clear();
-    for (auto& rp : recs) {
-        const Rec& r = *rp;
+    const size_t count = recs.size();
+    // Both passes read the record and Bullet's flags and activation, in its first lines.
+    auto fetchAhead = [&](size_t i) {
+        if (i + 8 < count) PrefetchRecord(*recs[i + 8]);
+        if (i + 4 < count && recs[i + 4]->co) {
+            const char* co = reinterpret_cast<const char*>(recs[i + 4]->co.get());
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(co + 64 * line);
+        }
+    };
+    for (size_t i = 0; i < count; ++i) {
+        fetchAhead(i);
+        const Rec& r = *recs[i];
         if (!r.co || !r.inWorld) continue;
         const btRigidBody* b = r.body();
         const bool simulated = b && !b->isStaticOrKinematicObject() && !r.liveParts.empty();
@@ -187,8 +197,9 @@ void Impl::ParkKinematic() {
     // only be given their boxes back.
     const uint32_t queried = queriedLayers;
     queriedLayers = 0;
-    for (auto& rp : recs) {
-        Rec& r = *rp;
+    for (size_t i = 0; i < count; ++i) {
+        fetchAhead(i);
+        Rec& r = *recs[i];
         btRigidBody* b = r.body();
         if (!b || !r.inWorld || !b->isKinematicObject() || r.liveParts.empty()) {
             r.parked = false;
