@@ -50,31 +50,82 @@ inline constexpr int kGroupTrigger = 64;
 
 /// One Bullet collision object: a rigid body with its colliders, one static collider, or one
 /// trigger collider.
-struct Rec {
+///
+/// What every step reads of every record comes first, in as few cache lines as it fits in (a
+/// crowd's records lie all over the heap, and the passes over them wait mostly on memory); what
+/// only changes with the structure, or is read when code acts on a body, comes after it.
+struct alignas(64) Rec {
     enum class Kind { Body, Static, Trigger };
     Kind kind = Kind::Static;
-    uint64_t serial = 0;
+    /// The layer of `layerObject` as of the last step.
+    int layer = 0;
     /// Body: its rigid body; trigger: the body it moves with (may be null); static: null.
     Rigidbody* rb = nullptr;
-    /// Body: solid colliders by compound child index (null where removed); others: one.
-    std::vector<Collider*> parts;
     /// Object whose pose drives this record.
     SceneObject* object = nullptr;
-    /// Object whose layer the record collides with, and that layer as of the last step.
+    /// Object whose layer the record collides with.
     SceneObject* layerObject = nullptr;
-    int layer = 0;
     /// The body record on the same object or on the parent object, posed before this one.
     Rec* anchor = nullptr;
+    std::unique_ptr<btCollisionObject> co;  // a btRigidBody for bodies
     bool anchorSame = false;
-    /// Pose of `object` read at the start of this step, and whether code moved it since.
-    Pose current;
+    /// Whether code moved `object` since the last step (its pose then is in `current`).
     bool moved = false;
     /// Written by the physics in the last write-back; `followParent`: a kinematic body whose
     /// parent body was, so it must be carried along at the next step.
     bool written = false, followParent = false;
+    bool offsetIdentity = true;
+    bool inWorld = false;
+    /// Kinematic bodies: its box in the broadphase is left where it was while nothing it could
+    /// meet is near (see ParkKinematic).
+    bool parked = false;
+    /// Whether the built shape is a compound (child indices name parts).
+    bool compound = false;
+    // Bodies only: the designer fields as last given to Bullet.
+    bool appliedKinematic = false;
+    bool appliedGravity = true;
+    /// Awake when the last step began: a body asleep before and after a step is not written back.
+    bool awakeBefore = false;
+    bool hasMove = false, hasTurn = false;
+    bool hasReleaseVelocity = false;
+    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
+    int appliedConstraints = -1;
+    float appliedSleepThreshold = -1;
+    /// Kinematic bodies: seconds since code last moved it (it sleeps once still for long enough).
+    float stillTime = 0;
+    /// Fastest speed at which contacts push this body out of an overlap, m/s.
+    float maxDepenetration = 1e32f;
+    /// Pose of `object` read at the start of this step.
+    Pose current;
+    /// Pose of `object` when the physics last read or wrote it.
+    Pose last;
     /// Local values of `object` when `last` was taken (a cheap test for "moved by code").
     Vec3 lastLocalPosition, lastLocalScale;
     Quat lastLocalRotation;
+    /// The record's frame in its object's frame (collider centre or centre of mass), unscaled.
+    btTransform offset = btTransform::getIdentity();
+    Vec3 preVelocity;
+    /// Colliders in the built shape, by compound child index.
+    std::vector<Collider*> liveParts;
+    btTransform offsetInverse = btTransform::getIdentity();
+
+    uint64_t serial = 0;
+    /// Body: solid colliders by compound child index (null where removed); others: one.
+    std::vector<Collider*> parts;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    bool posed = false;
+    bool shapeDirty = true;
+    /// Triggers: placed since their overlaps were last tested (sleepers inside must be tested again).
+    bool retest = true;
+    int depth = 0;
+    Vec3 movePosition;
+    Quat moveRotation;
+    /// Velocity code gave a body that is let go (isKinematic just cleared) before the physics
+    /// has made it dynamic: it starts with this one instead of at rest.
+    Vec3 releaseVelocity;
+    std::vector<CharacterJoint*> joints;  // joints that hold this body (own or connected)
+
     void KeepLocal() {
         const Transform& t = object->transform;
         lastLocalPosition = t.localPosition();
@@ -86,46 +137,6 @@ struct Rec {
         return !(t.localPosition() == lastLocalPosition) || !(t.localRotation() == lastLocalRotation) ||
                !(t.localScale() == lastLocalScale);
     }
-    std::unique_ptr<btCollisionObject> co;  // a btRigidBody for bodies
-    std::unique_ptr<btCollisionShape> shape;
-    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    /// The record's frame in its object's frame (collider centre or centre of mass), unscaled.
-    btTransform offset = btTransform::getIdentity();
-    btTransform offsetInverse = btTransform::getIdentity();
-    bool offsetIdentity = true;
-    /// Pose of `object` when the physics last read or wrote it.
-    Pose last;
-    bool posed = false;
-    bool shapeDirty = true;
-    bool inWorld = false;
-    int depth = 0;
-    // Bodies only.
-    bool appliedKinematic = false;
-    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
-    bool appliedGravity = true;
-    int appliedConstraints = -1;
-    float appliedSleepThreshold = -1;
-    /// Awake when the last step began: a body asleep before and after a step is not written back.
-    bool awakeBefore = false;
-    /// Kinematic bodies: seconds since code last moved it (it sleeps once still for long enough).
-    float stillTime = 0;
-    /// Triggers: placed since their overlaps were last tested (sleepers inside must be tested again).
-    bool retest = true;
-    /// Kinematic bodies: its box in the broadphase is left where it was while nothing it could
-    /// meet is near (see ParkKinematic).
-    bool parked = false;
-    /// Fastest speed at which contacts push this body out of an overlap, m/s.
-    float maxDepenetration = 1e32f;
-    bool hasMove = false, hasTurn = false;
-    Vec3 movePosition;
-    Quat moveRotation;
-    Vec3 preVelocity;
-    /// Velocity code gave a body that is let go (isKinematic just cleared) before the physics
-    /// has made it dynamic: it starts with this one instead of at rest.
-    Vec3 releaseVelocity;
-    bool hasReleaseVelocity = false;
-    std::vector<CharacterJoint*> joints;  // joints that hold this body (own or connected)
-
     btRigidBody* body() const { return kind == Kind::Body ? static_cast<btRigidBody*>(co.get()) : nullptr; }
     /// The collider of a compound child index (or of a single-shape record).
     Collider* PartAt(int index) const {
@@ -133,17 +144,15 @@ struct Rec {
         if (index < 0 || static_cast<size_t>(index) >= liveParts.size()) return nullptr;
         return liveParts[static_cast<size_t>(index)];
     }
-    /// Whether the built shape is a compound (child indices name parts).
-    bool compound = false;
-    /// Colliders in the built shape, by compound child index.
-    std::vector<Collider*> liveParts;
 };
 
 /// The records, objects and bodies of a crowd lie all over the heap, and a step reads each
-/// once: passes over them fetch a few records ahead, so that memory works on several at a time.
+/// once: passes over them fetch a few records ahead (the part every step reads), so that memory
+/// works on several at a time.
 inline void PrefetchRecord(const Rec& r) {
     const char* p = reinterpret_cast<const char*>(&r);
-    for (size_t line = 0; line < sizeof(Rec); line += 64) __builtin_prefetch(p + line);
+    const char* end = reinterpret_cast<const char*>(&r.serial);
+    for (; p < end; p += 64) __builtin_prefetch(p);
 }
 
 struct JointRec {
