@@ -102,6 +102,26 @@ TEST_F(BodyTest, KinematicMovesLandAtTheNextStep) {
     EXPECT_EQ(rb->object().transform.position(), m->target);
 }
 
+// Kinematic bodies under a simulated one (a character's animated bones under its falling
+// root), down to a grandchild, are carried along: each step they start where their objects
+// were left by the parent's last step.
+TEST_F(BodyTest, KinematicBodiesFollowTheSimulatedBodyTheyHangFrom) {
+    Rigidbody* root = DynamicSphere("Root", {0, 10, 0});
+    Rigidbody* child = DynamicBox("Child", {}, {0.2f, 0.2f, 0.2f});
+    child->isKinematic = true;
+    child->transform().SetParent(&root->transform(), false);
+    child->transform().SetLocalPosition({1, 0, 0});
+    Rigidbody* grandchild = DynamicBox("Grandchild", {}, {0.2f, 0.2f, 0.2f});
+    grandchild->isKinematic = true;
+    grandchild->transform().SetParent(&child->transform(), false);
+    grandchild->transform().SetLocalPosition({0, 1, 0});
+    Step(30);
+    ASSERT_LT(root->transform().position().y, 8.5f);  // fell well over a metre
+    // A step behind at most: 0.6 s of falling is 0.12 m a step.
+    for (Rigidbody* rb : {child, grandchild})
+        EXPECT_LT(Vec3::Distance(rb->position(), rb->transform().position()), 0.15f) << rb->name();
+}
+
 TEST_F(BodyTest, KinematicSwitchesAnyTimeAndStartsAtRest) {
     Rigidbody* rb = DynamicSphere("Ball", {0, 10, 0});
     Step(20);

@@ -60,8 +60,8 @@ void SetPair(Pair& p, Collider* x, Rec* rx, Collider* y, Rec* ry) {
     p.b = y;
     p.ra = rx;
     p.rb = ry;
-    p.va = rx->preVelocity;
-    p.vb = ry->preVelocity;
+    p.va = rx->VelocityInStep();
+    p.vb = ry->VelocityInStep();
     uint64_t ix = x->object().id(), iy = y->object().id();
     p.idLo = std::min(ix, iy);
     p.idHi = std::max(ix, iy);

@@ -88,6 +88,8 @@ struct alignas(64) Rec {
     bool awakeBefore = false;
     bool hasMove = false, hasTurn = false;
     bool hasReleaseVelocity = false;
+    /// In the write-back's list for this step.
+    bool listed = false;
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
     int appliedConstraints = -1;
     float appliedSleepThreshold = -1;
@@ -104,6 +106,7 @@ struct alignas(64) Rec {
     Quat lastLocalRotation;
     /// The record's frame in its object's frame (collider centre or centre of mass), unscaled.
     btTransform offset = btTransform::getIdentity();
+    /// Simulated bodies: the velocity before the step (see VelocityInStep).
     Vec3 preVelocity;
     /// Colliders in the built shape, by compound child index.
     std::vector<Collider*> liveParts;
@@ -138,6 +141,14 @@ struct alignas(64) Rec {
                !(t.localScale() == lastLocalScale);
     }
     btRigidBody* body() const { return kind == Kind::Body ? static_cast<btRigidBody*>(co.get()) : nullptr; }
+    /// The velocity a contact in the last step met this record with: a simulated body's from
+    /// before the step; a kinematic body's, the one Bullet gave it for the step (nothing changes
+    /// it until the next one).
+    Vec3 VelocityInStep() const {
+        const btRigidBody* b = body();
+        if (b && appliedKinematic) return FromBt(b->getLinearVelocity());
+        return preVelocity;
+    }
     /// The collider of a compound child index (or of a single-shape record).
     Collider* PartAt(int index) const {
         if (!compound) return liveParts.empty() ? nullptr : liveParts[0];
@@ -230,8 +241,11 @@ struct Impl {
     bool aabbsStale = false;
     int simulatedBodies = 0;  // in the last step
     uint64_t nextSerial = 1;
-    std::vector<Rec*> writeOrder;  // bodies, parents before children
-    std::vector<Rec*> poseOrder;   // every record, parents before children, bodies first
+    /// Bodies the write-back looks at after this step, parents before children: every simulated
+    /// one, and the kinematic ones moved by MovePosition or MoveRotation or hanging from one
+    /// that is looked at (chosen by the pose pass, in its order).
+    std::vector<Rec*> writeList;
+    std::vector<Rec*> poseOrder;  // every record, parents before children, bodies first
 
     /// A touching contact point, by collider pair (scratch of the event pass).
     struct Touch {
@@ -330,6 +344,9 @@ struct Impl {
     void ReadPose(Rec& r);
     /// Follows a change of the layer object's layer.
     void FollowLayer(Rec& r);
+    /// Some object changed (its layer, perhaps) since the last pose pass: the next one looks at
+    /// every record's layer object.
+    bool layersChanged = true;
     /// Carries a pose moved by code into the collision object.
     void CarryMovedPose(Rec& r, bool kinematic);
     /// MovePosition and MoveRotation targets, frozen axes and the velocity before the step.
@@ -358,6 +375,17 @@ struct Impl {
     std::vector<Rec*> parkedRecs;
     /// Layers queried since the last step began.
     uint32_t queriedLayers = 0;
+    /// Layers of the kinematic bodies with colliders in the world (as of the pose pass), and how
+    /// many records are parked: with none parked and every such layer queried, the parking pass
+    /// has nothing to do.
+    uint32_t kinematicLayers = 0;
+    size_t parkedCount = 0;
+    void SetParked(Rec& r, bool parked) {
+        if (r.parked == parked) return;
+        r.parked = parked;
+        if (parked) ++parkedCount;
+        else --parkedCount;
+    }
     /// Scratch of the overlap queries: what the probe touched, and the colliders found with
     /// the keys of the order they are given in.
     struct QueryHit {

@@ -76,14 +76,19 @@ void PrefetchTouched(const Rec& r) {
 void Impl::SyncPoses() {
     solver->anyLimit = false;
     simulatedBodies = 0;
+    kinematicLayers = 0;
+    writeList.clear();
+    const bool followLayers = layersChanged;
+    layersChanged = false;
     const size_t n = poseOrder.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + 8 < n) PrefetchRecord(*poseOrder[i + 8]);
         if (i + 4 < n) PrefetchTouched(*poseOrder[i + 4]);
         Rec& r = *poseOrder[i];
+        r.listed = r.written = false;
         if (!r.co) continue;
         ReadPose(r);
-        FollowLayer(r);
+        if (followLayers) FollowLayer(r);
         btRigidBody* b = r.body();
         if (b) {
             SyncBodyFields(r);
@@ -91,7 +96,14 @@ void Impl::SyncPoses() {
         }
         if (r.kind == Rec::Kind::Trigger) continue;  // placed after the step
         if (r.moved && !(r.current == r.last)) CarryMovedPose(r, b && r.rb->isKinematic);
-        if (b) PrepareBody(r, *b);
+        if (b) {
+            PrepareBody(r, *b);
+            if (r.appliedKinematic && r.inWorld && !r.liveParts.empty()) kinematicLayers |= 1u << r.layer;
+            // A kinematic body left where code put it has nothing to write back, unless the body
+            // it hangs from may be written (and it must then follow at the next step).
+            r.listed = !r.appliedKinematic || r.hasMove || r.hasTurn || (r.anchor && r.anchor->listed);
+            if (r.listed) writeList.push_back(&r);
+        }
     }
 }
 
@@ -170,13 +182,12 @@ void Impl::PrepareBody(Rec& r, btRigidBody& b) {
 }
 
 void Impl::WriteBack() {
-    const size_t n = writeOrder.size();
+    const size_t n = writeList.size();
     for (size_t i = 0; i < n; ++i) {
-        Rec* r = writeOrder[i];
-        // The records and objects of a crowd lie all over the heap: fetch ahead.
-        if (i + 4 < n) __builtin_prefetch(writeOrder[i + 4]);
+        Rec* r = writeList[i];
+        if (i + 4 < n) PrefetchRecord(*writeList[i + 4]);
         if (i + 2 < n) {
-            const Rec& ahead = *writeOrder[i + 2];
+            const Rec& ahead = *writeList[i + 2];
             __builtin_prefetch(ahead.object);
             if (const btRigidBody* b = ahead.body()) __builtin_prefetch(&b->getLinearVelocity());
         }
@@ -187,7 +198,6 @@ void Impl::WriteBack() {
         r->written = false;
         // As synced before the step (no code runs during it).
         if (r->appliedKinematic) {
-            r->preVelocity = FromBt(b->getLinearVelocity());
             if (!moved) {
                 if (r->anchor && r->anchor->written) r->followParent = true;
                 continue;

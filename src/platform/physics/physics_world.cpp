@@ -122,7 +122,7 @@ void Impl::AddToWorld(Rec& r) {
         dynamics->addCollisionObject(r.co.get(), kGroupStatic, kGroupMoving);
     }
     r.inWorld = true;
-    r.parked = false;
+    SetParked(r, false);
     ResetActivation(r);
     // Whatever sleeps where it appears must make room.
     WakeAround(r);
@@ -167,6 +167,16 @@ void Impl::ParkKinematic() {
     // Beyond this many, testing each kinematic body against all of them costs more than parking saves.
     constexpr size_t kMostNearby = 256;
     const btVector3 grow(kNear, kNear, kNear);
+    // Layers a query looked at in the last step are likely looked at again: their bodies would
+    // only be given their boxes back.
+    const uint32_t queried = queriedLayers;
+    queriedLayers = 0;
+    if (parkedCount == 0 && (kinematicLayers & ~queried) == 0) {
+        // Every kinematic body is on a queried layer, and none is parked: none would be.
+        parkedRecs.clear();
+        dynamics->anyParked = false;
+        return;
+    }
     nearby.clear();
     const size_t count = recs.size();
     // Both passes read the record and Bullet's flags and activation, in its first lines.
@@ -193,16 +203,12 @@ void Impl::ParkKinematic() {
     }
     const bool park = nearby.size() <= kMostNearby;
     parkedRecs.clear();
-    // Layers a query looked at in the last step are likely looked at again: their bodies would
-    // only be given their boxes back.
-    const uint32_t queried = queriedLayers;
-    queriedLayers = 0;
     for (size_t i = 0; i < count; ++i) {
         fetchAhead(i);
         Rec& r = *recs[i];
         btRigidBody* b = r.body();
         if (!b || !r.inWorld || !b->isKinematicObject() || r.liveParts.empty()) {
-            r.parked = false;
+            SetParked(r, false);
             continue;
         }
         if (!b->isActive()) continue;
@@ -219,7 +225,7 @@ void Impl::ParkKinematic() {
         if (isNear) {
             Unpark(r);
         } else {
-            r.parked = true;
+            SetParked(r, true);
             parkedRecs.push_back(&r);
         }
     }
@@ -229,7 +235,7 @@ void Impl::ParkKinematic() {
 
 void Impl::Unpark(Rec& r) {
     if (!r.parked) return;
-    r.parked = false;
+    SetParked(r, false);
     // A parked box still holds every pair it overlaps (the broadphase found them when it was
     // last put), so Bullet's own update is enough: unchanged while the body is still inside
     // it, moved with its pairs found afresh otherwise.
@@ -276,7 +282,6 @@ void Impl::RebuildOrder() {
         return (it != bodies.end() && it->first == o) ? it->second : nullptr;
     };
     poseOrder.clear();
-    writeOrder.clear();
     for (auto& rp : recs) {
         Rec& r = *rp;
         r.depth = 0;
@@ -288,14 +293,12 @@ void Impl::RebuildOrder() {
         }
         if (!r.anchor && r.object->parentObject()) r.anchor = bodyOn(r.object->parentObject());
         poseOrder.push_back(&r);
-        if (r.kind == Rec::Kind::Body) writeOrder.push_back(&r);
     }
     auto order = [](const Rec* x, const Rec* y) {
         if (x->depth != y->depth) return x->depth < y->depth;
         return (x->kind == Rec::Kind::Body) > (y->kind == Rec::Kind::Body);
     };
     std::stable_sort(poseOrder.begin(), poseOrder.end(), order);
-    std::stable_sort(writeOrder.begin(), writeOrder.end(), order);
     orderDirty = false;
 }
 
@@ -305,6 +308,7 @@ void Impl::RemoveRec(Rec* r) {
     for (Collider* c : r->parts)
         if (c && c->rec_ == r) c->rec_ = nullptr, c->part_ = -1;
     if (r->rb && r->kind == Rec::Kind::Body && r->rb->rec_ == r) r->rb->rec_ = nullptr;
+    SetParked(*r, false);
     std::erase(parkedRecs, r);
     auto it = std::find_if(recs.begin(), recs.end(), [r](const auto& p) { return p.get() == r; });
     if (it != recs.end()) recs.erase(it);
@@ -469,8 +473,9 @@ void PhysicsWorld::ObjectDestroyed(SceneObject&) {
 }
 
 void PhysicsWorld::ObjectChanged(SceneObject&) {
-    // Layers are read at the start of every step (see SyncPoses); active changes arrive
+    // A layer may have changed: the next step reads them (see SyncPoses); active changes arrive
     // through the components' OnEnable and OnDisable.
+    impl_->layersChanged = true;
 }
 
 void PhysicsWorld::Attach(Rigidbody& rb) {
