@@ -247,16 +247,16 @@ void ContactsBegun(Impl& m, PairList& began) {
 void TriggersEntered(Impl& m, PairList& entered) {
     entered.count = 0;
     bool anyTrigger = false;
-    for (auto& r : m.recs) anyTrigger = anyTrigger || (r->kind == Rec::Kind::Trigger && r->co && r->inWorld);
+    for (const Rec* r : m.triggerOrder) anyTrigger = anyTrigger || (r->co && r->inWorld);
     if (!anyTrigger && m.triggerPairs.empty()) return;
     m.RefreshAabbs();
     std::vector<Key>& inside = m.triggerInside;
     inside.clear();
     std::vector<std::pair<Collider*, Rec*>>& found = m.triggerFound;
     std::vector<Rec*>& unchanged = m.triggerUnchanged;
-    for (auto& rp : m.recs) {
+    for (Rec* rp : m.triggerOrder) {
         Rec& r = *rp;
-        if (r.kind != Rec::Kind::Trigger || !r.co || !r.inWorld || r.liveParts.empty() || !r.liveParts[0]) continue;
+        if (!r.co || !r.inWorld || r.liveParts.empty() || !r.liveParts[0]) continue;
         if (r.retest) m.UnparkNear(r);
         found.clear();
         unchanged.clear();

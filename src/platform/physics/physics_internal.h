@@ -245,7 +245,8 @@ struct Impl {
     /// one, and the kinematic ones moved by MovePosition or MoveRotation or hanging from one
     /// that is looked at (chosen by the pose pass, in its order).
     std::vector<Rec*> writeList;
-    std::vector<Rec*> poseOrder;  // every record, parents before children, bodies first
+    std::vector<Rec*> poseOrder;     // every record, parents before children, bodies first
+    std::vector<Rec*> triggerOrder;  // the trigger records, in creation order
 
     /// A touching contact point, by collider pair (scratch of the event pass).
     struct Touch {

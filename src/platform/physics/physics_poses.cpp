@@ -230,9 +230,9 @@ void Impl::WriteBack() {
 }
 
 void Impl::PlaceTriggers() {
-    for (auto& rp : recs) {
+    for (Rec* rp : triggerOrder) {
         Rec& r = *rp;
-        if (r.kind != Rec::Kind::Trigger || !r.co) continue;
+        if (!r.co) continue;
         Pose p = WorldPose(*r.object);
         if (p == r.last) continue;
         if (!(p.scale == r.last.scale)) {

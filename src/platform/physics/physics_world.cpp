@@ -282,6 +282,7 @@ void Impl::RebuildOrder() {
         return (it != bodies.end() && it->first == o) ? it->second : nullptr;
     };
     poseOrder.clear();
+    triggerOrder.clear();
     for (auto& rp : recs) {
         Rec& r = *rp;
         r.depth = 0;
@@ -293,6 +294,7 @@ void Impl::RebuildOrder() {
         }
         if (!r.anchor && r.object->parentObject()) r.anchor = bodyOn(r.object->parentObject());
         poseOrder.push_back(&r);
+        if (r.kind == Rec::Kind::Trigger) triggerOrder.push_back(&r);
     }
     auto order = [](const Rec* x, const Rec* y) {
         if (x->depth != y->depth) return x->depth < y->depth;
