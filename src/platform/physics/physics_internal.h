@@ -158,9 +158,15 @@ struct alignas(64) Rec {
 };
 
 /// The records, objects and bodies of a crowd lie all over the heap, and a step reads each
-/// once: passes over them fetch a few records ahead (the part every step reads), so that memory
-/// works on several at a time.
-inline void PrefetchRecord(const Rec& r) {
+/// once: passes over them fetch a few records ahead, so that memory works on several at a time.
+/// (Always inlined: the compiler takes a function that only prefetches for one without effect,
+/// and drops its calls.)
+[[gnu::always_inline]] inline void PrefetchLines(const void* at, int lines) {
+    const char* p = static_cast<const char*>(at);
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(p + 64 * i);
+}
+/// The part of a record every step reads.
+[[gnu::always_inline]] inline void PrefetchRecord(const Rec& r) {
     const char* p = reinterpret_cast<const char*>(&r);
     const char* end = reinterpret_cast<const char*>(&r.serial);
     for (; p < end; p += 64) __builtin_prefetch(p);

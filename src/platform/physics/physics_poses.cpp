@@ -60,16 +60,14 @@ namespace {
 /// What the pose pass reads besides the record: the object's local values, the pose of the body
 /// it hangs from, the body's fields, and Bullet's pose, flags, activation and velocity (its
 /// first seven lines).
-void PrefetchTouched(const Rec& r) {
+[[gnu::always_inline]] inline void PrefetchTouched(const Rec& r) {
     __builtin_prefetch(&r.object->transform);
     if (r.anchor) __builtin_prefetch(&r.anchor->current);
     if (r.rb) {
         __builtin_prefetch(&r.rb->mass);
         __builtin_prefetch(&r.rb->sleepThreshold);
     }
-    if (const char* co = reinterpret_cast<const char*>(r.co.get())) {
-        for (int line = 0; line < 7; ++line) __builtin_prefetch(co + 64 * line);
-    }
+    if (r.co) PrefetchLines(r.co.get(), 7);
 }
 }  // namespace
 

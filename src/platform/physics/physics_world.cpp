@@ -180,12 +180,9 @@ void Impl::ParkKinematic() {
     nearby.clear();
     const size_t count = recs.size();
     // Both passes read the record and Bullet's flags and activation, in its first lines.
-    auto fetchAhead = [&](size_t i) {
+    auto fetchAhead = [&](size_t i) __attribute__((always_inline)) {
         if (i + 8 < count) PrefetchRecord(*recs[i + 8]);
-        if (i + 4 < count && recs[i + 4]->co) {
-            const char* co = reinterpret_cast<const char*>(recs[i + 4]->co.get());
-            for (int line = 0; line < 4; ++line) __builtin_prefetch(co + 64 * line);
-        }
+        if (i + 4 < count && recs[i + 4]->co) PrefetchLines(recs[i + 4]->co.get(), 4);
     };
     for (size_t i = 0; i < count; ++i) {
         fetchAhead(i);
