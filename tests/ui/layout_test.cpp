@@ -10,7 +10,10 @@ struct ScreenCase {
     Vec2 screen;
     float match;
     float scale;  // expected pixels per reference unit
+    Canvas::ScreenMatchMode mode = Canvas::ScreenMatchMode::MatchWidthOrHeight;
 };
+constexpr Canvas::ScreenMatchMode kExpand = Canvas::ScreenMatchMode::Expand;
+constexpr Canvas::ScreenMatchMode kShrink = Canvas::ScreenMatchMode::Shrink;
 
 // A label anchored to the top-right corner, 20 units in from the right and 30 down from the top.
 class TopRightLayout : public UiFixture, public ::testing::WithParamInterface<ScreenCase> {};
@@ -18,6 +21,8 @@ class TopRightLayout : public UiFixture, public ::testing::WithParamInterface<Sc
 TEST_P(TopRightLayout, StaysInTheCornerAtAnyScreenSize) {
     const ScreenCase& c = GetParam();
     MakeCanvas(c.screen, c.match);
+    canvas->screenMatchMode = c.mode;
+    canvas->Apply();
     RectTransform* label = Element(nullptr, {1, 1}, {1, 1}, {1, 1}, {300, 100}, {-20, -30});
     EXPECT_NEAR(canvas->scale(), c.scale, 1e-4f);
     Vec2 corners[4];
@@ -35,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, TopRightLayout,
                                            ScreenCase{{540, 960}, 0, 0.5f},             // half size
                                            ScreenCase{{720, 1600}, 0, 720.0f / 1080},   // narrower phone, width match
                                            ScreenCase{{720, 1600}, 1, 1600.0f / 1920},  // the same, height match
-                                           ScreenCase{{2160, 960}, 0.5f, 1}));          // log blend of 2 and 0.5
+                                           ScreenCase{{2160, 960}, 0.5f, 1},            // log blend of 2 and 0.5
+                                           // Expand: the smaller ratio, whatever the match says.
+                                           ScreenCase{{540, 960}, 1, 0.5f, kExpand},            // portrait phone
+                                           ScreenCase{{1280, 720}, 0, 720.0f / 1920, kExpand},  // landscape window
+                                           ScreenCase{{1620, 1920}, 0, 1, kExpand},   // a wide tablet: by the height
+                                           ScreenCase{{2160, 960}, 0, 2, kShrink}));  // the larger ratio
 
 TEST_F(UiFixture, ResizingKeepsAnchoredPositionsAndStretchesRects) {
     MakeCanvas({1080, 1920});

@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "anim/base/mathf.h"
@@ -39,7 +40,7 @@ void Canvas::SetScreenSize(Vec2 pixels) {
 }
 
 float Canvas::scale() const {
-    const ScaleKey key{scaleMode, referenceResolution, screenSize_, matchWidthOrHeight, scaleFactor};
+    const ScaleKey key{scaleMode, screenMatchMode, referenceResolution, screenSize_, matchWidthOrHeight, scaleFactor};
     if (scaleKnown_ && key == scaleKey_) return scale_;
     scale_ = WorkOutScale();
     scaleKey_ = key;
@@ -50,11 +51,19 @@ float Canvas::scale() const {
 float Canvas::WorkOutScale() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    const float byWidth = screenSize_.x / referenceResolution.x;
+    const float byHeight = screenSize_.y / referenceResolution.y;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::min(byWidth, byHeight);
+        case ScreenMatchMode::Shrink:
+            return std::max(byWidth, byHeight);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
     // A logarithmic blend keeps a half-way match fair: doubling one side and halving the
     // other gives the same scale.
-    float lw = std::log2(screenSize_.x / referenceResolution.x);
-    float lh = std::log2(screenSize_.y / referenceResolution.y);
-    return std::exp2(Mathf::Lerp(lw, lh, Mathf::Clamp01(matchWidthOrHeight)));
+    return std::exp2(Mathf::Lerp(std::log2(byWidth), std::log2(byHeight), Mathf::Clamp01(matchWidthOrHeight)));
 }
 
 Vec2 Canvas::size() const {
@@ -84,13 +93,24 @@ struct EnumNames<Canvas::ScaleMode> {
         {Canvas::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}};
 };
 
+template <>
+struct EnumNames<Canvas::ScreenMatchMode> {
+    static constexpr std::pair<Canvas::ScreenMatchMode, const char*> kValues[] = {
+        {Canvas::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+        {Canvas::ScreenMatchMode::Expand, "Expand"},
+        {Canvas::ScreenMatchMode::Shrink, "Shrink"}};
+};
+
 void Canvas::Describe(TypeBuilder<Canvas>& type) {
     type.Doc("The root of a screen-space UI: lays its children out in reference units scaled to the screen")
         .Field("scaleMode", &Canvas::scaleMode, "How reference units map to pixels")
         .Field("referenceResolution", &Canvas::referenceResolution, "Layout resolution (portrait phone)",
                Unit::kUiUnits, Range{1, 100000})
+        .Field("screenMatchMode", &Canvas::screenMatchMode,
+               "ScaleWithScreenSize: MatchWidthOrHeight follows matchWidthOrHeight; Expand fits the whole reference "
+               "rect on the screen; Shrink covers the screen with it")
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight,
-               "0 follows the screen width, 1 the height, between blends them", Range{0, 1})
+               "MatchWidthOrHeight: 0 follows the screen width, 1 the height, between blends them", Range{0, 1})
         .Field("scaleFactor", &Canvas::scaleFactor, "Pixels per unit with ConstantPixelSize", Range{0.001, 1000})
         .Field("sortingOrder", &Canvas::sortingOrder, "Drawing order among canvases; higher is drawn on top");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The root of a screen-space UI: a full-screen rect whose children are laid out in reference
 // units. With "scale with screen size" one reference unit becomes `scale()` screen pixels,
-// chosen from the screen's width, its height or a blend of both; the canvas writes that scale
+// chosen from the screen's width, its height or a blend of both, or so that the reference
+// rect just fits inside the screen (expand) or just covers it (shrink); the canvas writes that scale
 // into its Transform's local scale and puts its pivot at the screen centre, so the world x and
 // y of every element below it are screen pixels.
 //
@@ -19,12 +20,26 @@ class UiSystem;
 class Canvas final : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    /// How "scale with screen size" weighs the two sides of the screen.
+    enum class ScreenMatchMode {
+        /// `matchWidthOrHeight` says which side the scale follows.
+        MatchWidthOrHeight,
+        /// The smaller of the two ratios: the whole reference rect fits on the screen, whatever
+        /// its shape, and the canvas grows along the other side (a portrait layout in a
+        /// landscape window keeps every element on screen).
+        Expand,
+        /// The larger of the two ratios: the reference rect covers the screen, part of it off.
+        Shrink,
+    };
 
     /// How reference units map to pixels.
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     /// Layout resolution in reference units (portrait phone).
     Vec2 referenceResolution{1080, 1920};
-    /// 0 follows the screen width, 1 the height, between blends them (logarithmically).
+    /// Which side of the screen the scale follows.
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    /// With MatchWidthOrHeight: 0 follows the screen width, 1 the height, between blends them
+    /// (logarithmically).
     float matchWidthOrHeight = 0;
     /// Pixels per unit with the constant pixel size mode.
     float scaleFactor = 1;
@@ -60,6 +75,7 @@ private:
     /// What the scale is worked out from: every rect below asks for it on every frame.
     struct ScaleKey {
         ScaleMode mode;
+        ScreenMatchMode matchMode;
         Vec2 reference, screen;
         float match, factor;
         bool operator==(const ScaleKey&) const = default;
