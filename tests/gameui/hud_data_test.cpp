@@ -1,6 +1,6 @@
 // The HUD as data: the HUD template with its floating text, "TAP" and arrow templates builds
-// cleanly, wires every reference the manager needs, fits the screen at the reference and
-// other portrait sizes, and its spawned texts play and remove themselves.
+// cleanly, wires every reference the manager needs, fits the screen at the reference, other
+// portrait sizes and in a landscape window, and its spawned texts play and remove themselves.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "ui/coins_ui.h"
 #include "ui/fps_counter.h"
 #include "ui/get_saved_ui.h"
+#include "ui/level_bonus_ui.h"
 #include "ui/level_complete_ui.h"
 #include "ui/progress_meter.h"
 #include "ui/pulse.h"
@@ -149,9 +150,10 @@ TEST_F(HudDataTest, TheScreensAreWiredToTheirPanelsAndControls) {
     EXPECT_EQ(particle->GetComponent<UiImage>()->sprite->name, "coin");
 }
 
-TEST_F(HudDataTest, EveryScreenStaysOnScreenAndItsTextsFitAtPortraitSizes) {
+TEST_F(HudDataTest, EveryScreenStaysOnScreenAndItsTextsFitAtPhoneSizesAndInALandscapeWindow) {
     ads.SetRewardedAvailable(true);
-    for (Vec2 screen : {Vec2{1080, 1920}, Vec2{720, 1600}, Vec2{1440, 2560}, Vec2{750, 1334}}) {
+    for (Vec2 screen :
+         {Vec2{1080, 1920}, Vec2{720, 1600}, Vec2{1440, 2560}, Vec2{750, 1334}, Vec2{1280, 720}, Vec2{1920, 1080}}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         if (hud) {
             world.DestroyImmediate(&hud->object());
@@ -179,8 +181,14 @@ TEST_F(HudDataTest, EveryScreenStaysOnScreenAndItsTextsFitAtPortraitSizes) {
         // on the screen and every label's text inside its rect.
         auto* screenUi = hud->object().GetComponentInChildren<LevelCompleteUI>(true);
         auto* fps = hud->object().GetComponentInChildren<FPSCounter>(true);
+        auto* bonus = hud->object().GetComponentInChildren<LevelBonusUI>(true);
+        ASSERT_TRUE(bonus);
         const std::function<void()> open[] = {
             [] {},
+            [&] {
+                bonus->Setup(3);
+                EXPECT_TRUE(bonus->isOpen());
+            },
             [&] { hud->SetGameOverUI(); },
             [&] { hud->getSavedUI->SetUI(); },
             [&] { screenUi->SetLevelCompletedUI(); },

@@ -3,8 +3,9 @@ flying coin, the HUD template with its menu widgets, revive offer, game-over pan
 complete screen, progress meter and frame-rate counter, and the components gen.py and
 scenes.py put on the ending, the level scenes and the main scene.
 
-HUD layout: portrait reference 1080 x 1920, scaled with the screen's width; positions are
-canvas units from the anchor, y up."""
+HUD layout: portrait reference 1080 x 1920, scaled so that the whole of it fits on the screen
+(by the width on a phone, by the height in a landscape window, where the canvas grows wider and
+the corner widgets go to the corners); positions are canvas units from the anchor, y up."""
 
 # ---- palette --------------------------------------------------------------------------------
 ORANGE = "#FF8A1E"
@@ -18,6 +19,12 @@ LEVEL_LAYER = "Zones"                # the level-wide triggers: met by the playe
 
 
 # ---- UI helpers -----------------------------------------------------------------------------
+def canvas(sorting_order):
+    """A screen's canvas: the portrait reference, fitted whole on any screen."""
+    return {"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+            "screenMatchMode": "Expand", "sortingOrder": sorting_order}
+
+
 def rect(amin, amax, size, pos, pivot=None):
     c = {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
          "anchoredPosition": list(pos), "sizeDelta": list(size)}
@@ -368,8 +375,7 @@ def hud_template(g):
         node("Arrows", STRETCH),
     ])
     root = {"name": "HUD", "components": [
-        {"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
-         "matchWidthOrHeight": 0, "sortingOrder": 0},
+        canvas(0),
         {"type": "DontDestroy"},
         manager,
         {"type": "GameStartButton", "button": {"ref": "GlobalUI/StartButton"}},

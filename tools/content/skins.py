@@ -9,6 +9,8 @@ writes <Name>SS-<time>.png per hat; each record names the newest picture of its 
 gen.py again afterwards (and remove the older pictures)."""
 import glob, math, os
 
+import coins_ui
+
 # The head as the characters' body plan has it: its sphere's centre above the Head bone and its
 # radius, metres. A hat's own origin is where its rim sits; `offset` puts that on the head.
 HEAD_Y = 0.14
@@ -345,8 +347,7 @@ def shop_template(g):
             "randomSkinButton": {"ref": "Panel/Sheet/Actions/RandomSkinButton"},
             "buyButtonText": {"ref": "Panel/Sheet/Actions/BuyButton/Price"}}
     root = {"name": "SkinsUI", "components": [
-        {"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
-         "matchWidthOrHeight": 0, "sortingOrder": 5},
+        coins_ui.canvas(5),
         {"type": "DontDestroy"}, shop], "children": [shop_button, panel, reward]}
     g.write("templates/skins_ui", {"root": root})
 
