@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,8 +17,11 @@
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "flow/store_keys.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
 #include "platform/vcam/virtual_camera.h"
@@ -27,6 +31,7 @@
 #include "skins/skins_ui.h"
 #include "skins_fixture.h"
 #include "ui/coins_ui.h"
+#include "ui/level_bonus_ui.h"
 #include "support/program.h"
 
 namespace {
@@ -285,6 +290,95 @@ TEST_F(ShopTest, TheShopButtonHidesInPlay) {
     EXPECT_TRUE(Shown(Shop().skinsUIButton)) << "back when the next level has loaded";
 }
 
+namespace {
+
+/// The screen rectangle an element covers (min, max), pixels: the box round its corners.
+std::pair<Vec2, Vec2> Covered(const SceneObject& o) {
+    Vec2 c[4];
+    o.GetComponent<RectTransform>()->GetWorldCorners(c);
+    Vec2 lo = c[0], hi = c[0];
+    for (const Vec2& p : c) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo, hi};
+}
+
+bool Overlap(const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
+    constexpr float kTouch = 0.5f;  // edges that meet do not overlap
+    return a.first.x < b.second.x - kTouch && b.first.x < a.second.x - kTouch && a.first.y < b.second.y - kTouch &&
+           b.first.y < a.second.y - kTouch;
+}
+
+}  // namespace
+
+// The menu at both phone sizes and in a landscape window, with the bonus offer up and once it
+// is closed: the shop button, at the top of its pulse, and the disc its glow sweeps as it
+// spins cover nothing else drawn there; no two buttons overlap; everything is on the screen.
+TEST_F(ShopTest, TheShopButtonCoversNothingOfTheMenuOrTheBonusOfferAtAnyScreenShape) {
+    ads.SetRewardedAvailable(true);
+    constexpr float kPulse = 1.05f;  // the button's largest scale
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        run.reset();
+        screenWidth = w;
+        screenHeight = h;
+        Start();
+        World::Scope scope(world());
+        auto* offer = world().FindFirst<LevelBonusUI>();
+        ASSERT_TRUE(offer && offer->isOpen()) << "a rewarded advert is ready: the offer is up";
+        ASSERT_TRUE(Shown(Shop().skinsUIButton) && Shop().skinsUIButtonGlow);
+        const Transform& shopButton = Shop().skinsUIButton->transform;
+        const Transform& glow = Shop().skinsUIButtonGlow->transform;
+        for (bool offerUp : {true, false}) {
+            SCOPED_TRACE(offerUp ? "the bonus offer" : "the menu");
+            if (!offerUp) {
+                offer->Close();
+                Frames(1);
+            }
+            const float grow = kPulse / shopButton.localScale().x;
+            const Vec3 centre = glow.position();
+            float reach = 0;
+            std::vector<std::pair<Vec2, Vec2>> face;
+            std::vector<std::pair<std::string, std::pair<Vec2, Vec2>>> others, buttons;
+            std::vector<Graphic*> drawn;
+            world().FindAll<Graphic>(drawn);
+            for (Graphic* g : drawn) {
+                const std::pair<Vec2, Vec2> box = Covered(g->object());
+                EXPECT_GE(box.first.x, -0.5f) << ObjectPath(g->object());
+                EXPECT_GE(box.first.y, -0.5f) << ObjectPath(g->object());
+                EXPECT_LE(box.second.x, w + 0.5f) << ObjectPath(g->object());
+                EXPECT_LE(box.second.y, h + 0.5f) << ObjectPath(g->object());
+                if (g->object().transform.IsChildOf(glow)) {
+                    Vec2 c[4];
+                    g->rectTransform()->GetWorldCorners(c);
+                    for (const Vec2& p : c) reach = std::max(reach, (p - Vec2{centre.x, centre.y}).Length() * grow);
+                } else if (g->object().transform.IsChildOf(shopButton)) {
+                    const Vec2 mid = (box.first + box.second) * 0.5f, half = (box.second - box.first) * (0.5f * grow);
+                    face.push_back({mid - half, mid + half});
+                } else if (box.first.x > 0.5f || box.first.y > 0.5f || box.second.x < w - 0.5f ||
+                           box.second.y < h - 0.5f) {
+                    others.push_back({ObjectPath(g->object()), box});  // not a backdrop of the whole screen
+                    if (g->object().GetComponent<Button>()) buttons.push_back(others.back());
+                }
+            }
+            ASSERT_FALSE(face.empty());
+            ASSERT_GT(reach, 0);
+            for (const auto& [path, box] : others) {
+                SCOPED_TRACE(path);
+                for (const auto& f : face) EXPECT_FALSE(Overlap(f, box)) << "under the shop button";
+                const Vec2 nearest{std::clamp(centre.x, box.first.x, box.second.x),
+                                   std::clamp(centre.y, box.first.y, box.second.y)};
+                EXPECT_GE((nearest - Vec2{centre.x, centre.y}).Length(), reach - 0.5f) << "under its glow";
+            }
+            for (size_t i = 0; i < buttons.size(); ++i)
+                for (size_t j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_FALSE(Overlap(buttons[i].second, buttons[j].second))
+                        << buttons[i].first << " and " << buttons[j].first;
+        }
+    }
+}
+
 // The program as a player meets it, headless: with 500 coins saved, the shop opened, the
 // cowboy hat tried, bought and the shop closed by recorded taps. The store keeps what was
 // paid and what is worn, and the next level's player starts with the hat on.
@@ -298,10 +392,10 @@ TEST(ShopProgram, BoughtByTapsAndWornOnTheNextLevel) {
     // Taps in pixels of the 540 x 960 headless screen, from the bottom left: the layout of the
     // 1080 x 1920 reference at half size.
     const std::map<int, std::pair<float, float>> taps = {
-        {30, {67.5f, 777.5f}},  // the shop button
-        {60, {207, 306.5f}},    // the cowboy hat: second row, second column
-        {90, {270, 65}},        // buy
-        {120, {505, 537.5f}},   // close
+        {30, {222.5f, 790}},   // the shop button
+        {60, {207, 306.5f}},   // the cowboy hat: second row, second column
+        {90, {270, 65}},       // buy
+        {120, {505, 537.5f}},  // close
     };
     const int frames = 160;
     {

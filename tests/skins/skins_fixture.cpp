@@ -72,6 +72,8 @@ ShopGame::~ShopGame() { run.reset(); }
 void ShopGame::Start(SettingsStore* on) {
     GameRunConfig config;
     config.assets = SKINS_ASSETS_DIR;
+    config.screenWidth = screenWidth;
+    config.screenHeight = screenHeight;
     run = std::make_unique<GameRun>(config);
     ASSERT_TRUE(run->ok()) << run->error();
     run->UseServices(on ? on : store.get(), &ads, &haptics);

@@ -79,6 +79,8 @@ protected:
     SkinRef Skin(const std::string& identifier);
     int Coins();
 
+    /// Screen size of the run Start makes, pixels.
+    int screenWidth = 540, screenHeight = 960;
     TestDir files;
     std::unique_ptr<SettingsStore> store = SettingsStore::OpenInMemory();
     InstantAdService ads;

@@ -5,7 +5,11 @@ scenes.py put on the ending, the level scenes and the main scene.
 
 HUD layout: portrait reference 1080 x 1920, scaled so that the whole of it fits on the screen
 (by the width on a phone, by the height in a landscape window, where the canvas grows wider and
-the corner widgets go to the corners); positions are canvas units from the anchor, y up."""
+the corner widgets go to the corners); positions are canvas units from the anchor, y up.
+
+The top row, under the progress meter: the settings and vibration buttons at the left, then the
+shop's SKINS button (skins.py, on a canvas of its own drawn over the HUD, and so over the bonus
+offer too, whose title stays below it), the coin counter at the right."""
 
 # ---- palette --------------------------------------------------------------------------------
 ORANGE = "#FF8A1E"
@@ -16,6 +20,17 @@ DIM = [0.04, 0.03, 0.1, 0.55]        # full-screen dimming under a screen
 METER_BACK = [0.1, 0.06, 0.2, 0.35]
 GOLD = "#FFC824"
 LEVEL_LAYER = "Zones"                # the level-wide triggers: met by the player's root and body and every enemy
+
+
+# ---- the top row (canvas units from the top-left corner) ------------------------------------
+TOP_ROW_Y = -340
+SETTINGS_X, VIBRATION_X = 100, 244
+ROUND_BUTTON = 124                   # the settings and vibration discs
+SHOP_BUTTON = (230, 124)             # the SKINS button, right of the vibration button
+SHOP_BUTTON_X = VIBRATION_X + ROUND_BUTTON // 2 + 24 + SHOP_BUTTON[0] // 2
+SHOP_GLOW = 224                      # the spinning glow behind it
+SHOP_REACH = 120                     # how far that glow reaches from the row as the button pulses:
+                                     # short of the progress meter's bars above
 
 
 # ---- UI helpers -----------------------------------------------------------------------------
@@ -100,7 +115,7 @@ def big_button(name, pos, size, color, text, calls=(), icon=None, text_ref_name=
 
 
 def round_button(name, pos, icon, calls, extra_comps=(), children=()):
-    return node(name, ((0, 1), (0, 1)), (124, 124), pos,
+    return node(name, ((0, 1), (0, 1)), (ROUND_BUTTON, ROUND_BUTTON), pos,
                 [image([0.16, 0.1, 0.32, 0.62], "disc", raycast=True), button(calls)] + list(extra_comps),
                 [node("Icon", CENTRE, (80, 80), (0, 0), [image("#FFFFFF", icon)])] + list(children))
 
@@ -174,7 +189,7 @@ def hud_bars():
 
 
 def coin_counter():
-    return node("CoinCounter", ((1, 1), (1, 1)), (310, 104), (-195, -340),
+    return node("CoinCounter", ((1, 1), (1, 1)), (310, 104), (-195, TOP_ROW_Y),
                 [image([0.1, 0.06, 0.2, 0.4], "pill", sliced=True),
                  {"type": "CoinsUI", "coinsText": {"ref": "GlobalUI/CoinCounter/CoinsText"}}], [
         node("CoinIcon", ((0, 0.5), (0, 0.5)), (100, 100), (52, 0), [image("#FFFFFF", "coin")]),
@@ -195,10 +210,10 @@ def start_button():
         node("Hand", CENTRE, (170, 170), (40, -470), [image("#FFFFFF", "hand"),
                                                       {"type": "Pulse", "scale": 0.88, "duration": 0.55,
                                                        "rise": 26}]),
-        round_button("SettingsButton", (100, -340), "gear",
+        round_button("SettingsButton", (SETTINGS_X, TOP_ROW_Y), "gear",
                      [call("GlobalUI/StartButton/SettingsButton", "SettingsButton", "OnTap")],
                      [{"type": "SettingsButton"}]),
-        round_button("VibrationButton", (244, -340), "vibration",
+        round_button("VibrationButton", (VIBRATION_X, TOP_ROW_Y), "vibration",
                      [call("GlobalUI/StartButton/VibrationButton", "VibrationsUI", "OnTap")],
                      [{"type": "VibrationsUI", "onText": {"ref": "GlobalUI/StartButton/VibrationButton/Label"}}],
                      [vibration_label]),
@@ -285,6 +300,10 @@ def level_complete_ui():
 
 
 BONUS_BLUE = [0.25, 0.67, 1, 1]      # an offered bonus (the green of a taken one is the code's)
+# The offer's title comes no higher than just under the SKINS button's glow, which the shop's
+# canvas draws over the offer: its top edge, canvas units up from the centre (the canvas is at
+# least the reference's 1920 high, so the top row is at least this far above).
+BONUS_TITLE_TOP = 1920 // 2 + TOP_ROW_Y - SHOP_REACH - 10
 
 
 def bonus_offer_ui():
@@ -306,13 +325,13 @@ def bonus_offer_ui():
             node("Text", CENTRE, (400, 150), (0, -190), [label("BONUS", 58, outline=5, wordWrap=True)]),
             badge])
         glow = node("Glow", CENTRE, (700, 860), (0, 0), [image([0.75, 1, 0.35, 0.85], "glow")], active=False)
-        offers.append(node(f"Offer{i}", CENTRE, (440, 600), (x, 60), children=[glow, card]))
-    close = big_button("CloseButton", (0, -560), (620, 170), NAVY, "NO THANKS", text_size=72,
+        offers.append(node(f"Offer{i}", CENTRE, (440, 600), (x, BONUS_TITLE_TOP - 570), children=[glow, card]))
+    close = big_button("CloseButton", (0, -620), (620, 170), NAVY, "NO THANKS", text_size=72,
                        calls=[call("LevelBonusUI", "LevelBonusUI", "Close")])
     panel = node("Panel", STRETCH, active=False, children=[
         dim(alpha=0.8),
-        node("Title", CENTRE, (1000, 170), (0, 560), [label("PICK A BONUS!", 110, outline=7)]),
-        node("Hint", CENTRE, (960, 80), (0, 455), [label("WATCH A VIDEO TO TAKE IT FOR THIS LEVEL", 40, "#FFE6B0",
+        node("Title", CENTRE, (1000, 170), (0, BONUS_TITLE_TOP - 85), [label("PICK A BONUS!", 110, outline=7)]),
+        node("Hint", CENTRE, (960, 80), (0, BONUS_TITLE_TOP - 190), [label("WATCH A VIDEO TO TAKE IT FOR THIS LEVEL", 40, "#FFE6B0",
                                                          outline=3, wordWrap=True)]),
         *offers,
         close])

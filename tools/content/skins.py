@@ -307,9 +307,12 @@ def button_template(g):
 
 
 def shop_template(g):
-    shop_button = ui("ShopButton", (0, 1), (0, 1), (0.5, 0.5), (190, 190), (135, -365), children=[
-        glow((250, 250), (0, 0), 6, 40, [1, 0.85, 0.25, 0.5]),
-        fill("Face", [image(ACCENT), click("Show")], children=[fill("Label", [text("SKINS", 44)])])])
+    # In the HUD's top row, in the look of its buttons: a rounded panel with an outlined label.
+    face = [coins_ui.image(ACCENT, "rounded", sliced=True, raycast=True, slice_scale=1.2), click("Show")]
+    shop_button = ui("ShopButton", (0, 1), (0, 1), (0.5, 0.5), coins_ui.SHOP_BUTTON,
+                     (coins_ui.SHOP_BUTTON_X, coins_ui.TOP_ROW_Y), children=[
+        glow((coins_ui.SHOP_GLOW, coins_ui.SHOP_GLOW), (0, 0), 6, 40, [1, 0.85, 0.25, 0.5]),
+        fill("Face", face, children=[fill("Label", [coins_ui.label("SKINS", 58)], margin=(24, 0))])])
     grid = ui("Grid", (0.5, 1), (0.5, 1), (0.5, 1), (986, 734), (0, -160), [
         {"type": "GridLayoutGroup", "cellSize": [230, 230], "spacing": [22, 22], "constraint": "FixedColumnCount",
          "constraintCount": 4, "childAlignment": "UpperCenter"}])
