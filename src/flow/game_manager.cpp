@@ -1,5 +1,9 @@
 #include "flow/game_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "flow/level.h"
 #include "flow/level_manager.h"
 #include "flow/store_keys.h"
@@ -100,18 +104,29 @@ int GameManager::GetCoins() const {
     return store ? store->GetInt(StoreKey::kCoins, 0) : 0;
 }
 
-void GameManager::IncrementCoins() {
-    const int coins = GetCoins() + 1;
+int GameManager::PurseAfter(int purse, int change) {
+    const std::int64_t sum = std::int64_t{purse} + change;
+    const std::int64_t floor = std::min<std::int64_t>(purse, 0);
+    return static_cast<int>(std::clamp<std::int64_t>(sum, floor, std::numeric_limits<int>::max()));
+}
+
+GameManager::PurseChange GameManager::ChangePurse(int change) {
+    const int before = GetCoins();
+    const int coins = PurseAfter(before, change);
     if (SettingsStore* store = world().Get<SettingsStore>()) store->SetInt(StoreKey::kCoins, coins);
-    world().TraceEvent("coins", {{"coins", coins}, {"change", 1}, {"levelCoins", levelCoins + 1}});
+    return {coins, coins - before};
+}
+
+void GameManager::IncrementCoins() {
+    const PurseChange paid = ChangePurse(1);
+    world().TraceEvent("coins", {{"coins", paid.coins}, {"change", paid.change}, {"levelCoins", levelCoins + 1}});
     OnCoinsChanged.Raise();
     ++levelCoins;
 }
 
 void GameManager::AddCoins(int valueToAdd) {
-    const int coins = GetCoins() + valueToAdd;
-    if (SettingsStore* store = world().Get<SettingsStore>()) store->SetInt(StoreKey::kCoins, coins);
-    world().TraceEvent("coins", {{"coins", coins}, {"change", valueToAdd}, {"levelCoins", levelCoins}});
+    const PurseChange added = ChangePurse(valueToAdd);
+    world().TraceEvent("coins", {{"coins", added.coins}, {"change", added.change}, {"levelCoins", levelCoins}});
     OnCoinsChanged.Raise();
 }
 

@@ -80,6 +80,9 @@ public:
     void IncrementCoins();
     /// Adds `valueToAdd` (may be negative) to the purse, then raises OnCoinsChanged.
     void AddCoins(int valueToAdd) override;
+    /// The purse after `change`: it saturates at the largest int instead of wrapping, and a
+    /// spending never takes it below zero (nor lower still, when the stored purse already is).
+    static int PurseAfter(int purse, int change);
     /// The purse ("Coins", 0 when absent).
     int GetCoins() const;
     /// `levelCoins` = 0.
@@ -114,6 +117,13 @@ public:
     static void Describe(TypeBuilder<GameManager>& type);
 
 private:
+    /// The purse written and the change it took, which differs from the one asked for where
+    /// the purse saturated.
+    struct PurseChange {
+        int coins, change;
+    };
+    /// Writes the purse after `change` (PurseAfter).
+    PurseChange ChangePurse(int change);
     Routine LevelCompleteWithDelay();
     Routine VibrateCooldown();
     void SetState(State s);

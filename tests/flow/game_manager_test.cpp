@@ -2,6 +2,7 @@
 
 #include "flow_fixture.h"
 
+#include <limits>
 #include <set>
 
 TEST(FlowDelegate, SubscribersRunInOrderAndLeaveByToken) {
@@ -55,8 +56,49 @@ TEST_F(FlowTest, AddCoinsChangesOnlyThePurse) {
     EXPECT_EQ(store->GetInt("Coins", -1), 50);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(Game().levelCoins, 7);
-    Game().AddCoins(-80);  // no lower bound
-    EXPECT_EQ(Game().GetCoins(), -30);
+    Game().AddCoins(-80);  // more than the purse holds: it empties
+    EXPECT_EQ(Game().GetCoins(), 0);
+    EXPECT_EQ(raised, 2);
+}
+
+TEST(Purse, SaturatesInsteadOfWrappingAndNeverSpendsBelowZero) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        int purse, change, after;
+    } cases[] = {
+        {0, 1, 1},             // the first coin
+        {200, -150, 50},       // a purchase
+        {200, -200, 0},        // one that takes it all
+        {50, -80, 0},          // spending more than there is empties the purse
+        {kMax - 1, 1, kMax},   // filling up
+        {kMax, 1, kMax},       // full: a paid coin changes nothing
+        {kMax, kMax, kMax},    // nor does a large reward
+        {kMax, -1, kMax - 1},  // a full purse still spends
+        {10, kMin, 0},         // the most negative change
+        {-5, 1, -4},           // a purse edited below zero earns its way back up
+        {-5, -10, -5},         // and spends nothing more
+        {kMin, -1, kMin},      // at the very bottom
+        {kMin, kMax, -1},      // the widest change that fits
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GameManager::PurseAfter(c.purse, c.change), c.after) << c.purse << " + " << c.change;
+}
+
+TEST_F(FlowTest, AFullPurseStaysFullAndTracesTheChangeItTook) {
+    LoadMain();
+    store->SetInt("Coins", std::numeric_limits<int>::max() - 1);  // an edited store
+    int raised = 0;
+    Game().OnCoinsChanged.Subscribe([&] { ++raised; });
+    Game().IncrementCoins();
+    Game().IncrementCoins();
+    Game().AddCoins(3 * Game().levelCoins);
+    EXPECT_EQ(Game().GetCoins(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Game().levelCoins, 2) << "every coin still counts for the level";
+    EXPECT_EQ(raised, 3);
+    std::vector<int> changes;
+    for (const auto& e : TraceOf("coins")) changes.push_back(e["change"].get<int>());
+    EXPECT_EQ(changes, (std::vector<int>{1, 0, 0}));
 }
 
 TEST_F(FlowTest, LevelCompleteWithoutAnAdvertStartsTheEndAtOnceAndFadesAfterATenth) {
