@@ -106,8 +106,8 @@ int GameManager::GetCoins() const {
 
 int GameManager::PurseAfter(int purse, int change) {
     const std::int64_t sum = std::int64_t{purse} + change;
-    const std::int64_t floor = std::min<std::int64_t>(purse, 0);
-    return static_cast<int>(std::clamp<std::int64_t>(sum, floor, std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 GameManager::PurseChange GameManager::ChangePurse(int change) {

@@ -80,8 +80,8 @@ public:
     void IncrementCoins();
     /// Adds `valueToAdd` (may be negative) to the purse, then raises OnCoinsChanged.
     void AddCoins(int valueToAdd) override;
-    /// The purse after `change`: it saturates at the largest int instead of wrapping, and a
-    /// spending never takes it below zero (nor lower still, when the stored purse already is).
+    /// The purse after `change`: it saturates at the ends of int instead of wrapping. It has no
+    /// lower bound of its own: the shop only offers what the purse covers.
     static int PurseAfter(int purse, int change);
     /// The purse ("Coins", 0 when absent).
     int GetCoins() const;

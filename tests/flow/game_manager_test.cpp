@@ -56,30 +56,29 @@ TEST_F(FlowTest, AddCoinsChangesOnlyThePurse) {
     EXPECT_EQ(store->GetInt("Coins", -1), 50);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(Game().levelCoins, 7);
-    Game().AddCoins(-80);  // more than the purse holds: it empties
-    EXPECT_EQ(Game().GetCoins(), 0);
+    Game().AddCoins(-80);  // no lower bound
+    EXPECT_EQ(Game().GetCoins(), -30);
     EXPECT_EQ(raised, 2);
 }
 
-TEST(Purse, SaturatesInsteadOfWrappingAndNeverSpendsBelowZero) {
+TEST(Purse, SaturatesAtTheEndsOfIntInsteadOfWrapping) {
     constexpr int kMax = std::numeric_limits<int>::max();
     constexpr int kMin = std::numeric_limits<int>::min();
     const struct {
         int purse, change, after;
     } cases[] = {
-        {0, 1, 1},             // the first coin
-        {200, -150, 50},       // a purchase
-        {200, -200, 0},        // one that takes it all
-        {50, -80, 0},          // spending more than there is empties the purse
-        {kMax - 1, 1, kMax},   // filling up
-        {kMax, 1, kMax},       // full: a paid coin changes nothing
-        {kMax, kMax, kMax},    // nor does a large reward
-        {kMax, -1, kMax - 1},  // a full purse still spends
-        {10, kMin, 0},         // the most negative change
-        {-5, 1, -4},           // a purse edited below zero earns its way back up
-        {-5, -10, -5},         // and spends nothing more
-        {kMin, -1, kMin},      // at the very bottom
-        {kMin, kMax, -1},      // the widest change that fits
+        {0, 1, 1},              // the first coin
+        {200, -150, 50},        // a purchase
+        {200, -200, 0},         // one that takes it all
+        {50, -80, -30},         // no lower bound of its own
+        {kMax - 1, 1, kMax},    // filling up
+        {kMax, 1, kMax},        // full: a paid coin changes nothing
+        {kMax, kMax, kMax},     // nor does a large reward
+        {kMax, -1, kMax - 1},   // a full purse still spends
+        {10, kMin, kMin + 10},  // the most negative change
+        {-5, kMin, kMin},       // beyond it: saturates
+        {kMin, -1, kMin},       // at the very bottom
+        {kMin, kMax, -1},       // the widest change that fits
     };
     for (const auto& c : cases)
         EXPECT_EQ(GameManager::PurseAfter(c.purse, c.change), c.after) << c.purse << " + " << c.change;
