@@ -1,13 +1,54 @@
 #include "anim/base/routine.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace {
 // Sums of float frame steps drift by a few ulps; a wait that is due within this much is due.
 constexpr float kTimeEpsilon = 1e-5f;
+
+// Frames of ended routines, kept for the next ones: a free list per size class of 64 bytes up
+// to 4 KiB (larger frames, rare, go to the heap each time). The lists only grow to the most
+// routines of a class alive at once. The program has no threads. Under AddressSanitizer every
+// frame is a fresh allocation, so that a use after the end of a routine is still reported.
+constexpr std::size_t kFrameGrain = 64, kFrameClasses = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* freeFrames[kFrameClasses] = {};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepFrames = false;
+#else
+constexpr bool kKeepFrames = true;
+#endif
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (!kKeepFrames || c >= kFrameClasses) return ::operator new(size);
+    if (FreeFrame* f = freeFrames[c]) {
+        freeFrames[c] = f->next;
+        return f;
+    }
+    return ::operator new((c + 1) * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (!kKeepFrames || c >= kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = freeFrames[c];
+    freeFrames[c] = f;
+}
 
 void Routine::promise_type::unhandled_exception() noexcept {
     // The game is built without exceptions in its logic; one escaping a routine is a bug.

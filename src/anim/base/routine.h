@@ -12,8 +12,9 @@
 // it at once, and also the routine it is waiting on. The owner ends all of its routines when
 // its scene object is deactivated or destroyed; they run no further steps.
 //
-// The runner keeps routine slots in a free-listed array: once routines run, advancing them
-// allocates nothing.
+// The runner keeps routine slots in a free-listed array, and a routine's frame is taken from
+// frames kept when earlier routines of its size ended: once routines run, starting and
+// advancing them allocates nothing.
 //
 // WARNING: g++ 12 destroys the captures of a temporary lambda twice when the lambda is made
 // inside a co_await expression (`co_await StartRoutine(Run([p] { ... }))`). Start the routine
@@ -45,6 +46,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+
+        /// Frames come from those of ended routines of the same size class when there are any.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
