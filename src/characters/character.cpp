@@ -1,6 +1,7 @@
 #include "characters/character.h"
 
 #include <algorithm>
+#include <array>
 
 #include "characters/ragdoll.h"
 #include "flow/game_manager.h"
@@ -158,8 +159,14 @@ Routine Character::Animate(const Pose* pose, Curve curve, const std::vector<Ref<
     float elapsedTime = 0;
     const float duration = curve[curve.length() - 1].time;
     const size_t n = std::min(parts->size(), pose->size());
-    std::vector<Vec3> startPositions(n);
-    std::vector<Quat> startRotations(n);
+    // The start of the blend, in the routine's own frame for a body plan of usual size.
+    constexpr size_t kInlineParts = 16;
+    std::array<Vec3, kInlineParts> inlinePositions{};
+    std::array<Quat, kInlineParts> inlineRotations{};
+    std::vector<Vec3> morePositions(n > kInlineParts ? n : 0);
+    std::vector<Quat> moreRotations(n > kInlineParts ? n : 0);
+    Vec3* startPositions = n > kInlineParts ? morePositions.data() : inlinePositions.data();
+    Quat* startRotations = n > kInlineParts ? moreRotations.data() : inlineRotations.data();
     for (size_t i = 0; i < n; ++i)
         if (Rigidbody* b = (*parts)[i].get()) {
             startPositions[i] = b->transform().localPosition();

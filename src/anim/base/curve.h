@@ -1,9 +1,13 @@
 #pragma once
 // Keyframed float curves: cubic Hermite segments between keys, holding the end values
-// outside the keys.
+// outside the keys. A curve of up to four keys (every shape made in code) keeps them in
+// itself, so that making one for an animation allocates nothing.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 struct Keyframe {
@@ -25,9 +29,9 @@ public:
     /// last value after the last one. A curve without keys reads 0.
     float Evaluate(float t) const;
 
-    const std::vector<Keyframe>& keys() const { return keys_; }
-    int length() const { return static_cast<int>(keys_.size()); }
-    const Keyframe& operator[](int i) const { return keys_[static_cast<size_t>(i)]; }
+    std::span<const Keyframe> keys() const { return {data(), count_}; }
+    int length() const { return static_cast<int>(count_); }
+    const Keyframe& operator[](int i) const { return data()[i]; }
     void AddKey(Keyframe k);
 
     /// A straight ramp from (t0, v0) to (t1, v1).
@@ -36,6 +40,13 @@ public:
     static Curve Constant(float value);
 
 private:
+    static constexpr size_t kInlineKeys = 4;
+    void Assign(const Keyframe* keys, size_t count);
+    Keyframe* data() { return count_ <= kInlineKeys ? inline_.data() : more_.data(); }
+    const Keyframe* data() const { return count_ <= kInlineKeys ? inline_.data() : more_.data(); }
     void Sort();
-    std::vector<Keyframe> keys_;
+
+    std::array<Keyframe, kInlineKeys> inline_{};  ///< the keys while there are few
+    std::vector<Keyframe> more_;                  ///< all the keys once there are more
+    size_t count_ = 0;
 };

@@ -206,26 +206,59 @@ void Rgba::ToHSV(float& h, float& s, float& v) const {
 
 // ---- Curve ------------------------------------------------------------------------------
 
-Curve::Curve(std::initializer_list<Keyframe> keys) : keys_(keys) { Sort(); }
-Curve::Curve(std::vector<Keyframe> keys) : keys_(std::move(keys)) { Sort(); }
+Curve::Curve(std::initializer_list<Keyframe> keys) {
+    Assign(keys.begin(), keys.size());
+    Sort();
+}
+Curve::Curve(std::vector<Keyframe> keys) {
+    if (keys.size() > kInlineKeys) {
+        more_ = std::move(keys);
+        count_ = more_.size();
+    } else {
+        Assign(keys.data(), keys.size());
+    }
+    Sort();
+}
+
+void Curve::Assign(const Keyframe* keys, size_t count) {
+    count_ = count;
+    if (count <= kInlineKeys) std::copy(keys, keys + count, inline_.begin());
+    else more_.assign(keys, keys + count);
+}
 
 void Curve::Sort() {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    // An insertion sort: stable, without scratch storage, and quick for the few keys curves have.
+    Keyframe* k = data();
+    for (size_t i = 1; i < count_; ++i)
+        for (size_t j = i; j > 0 && k[j].time < k[j - 1].time; --j) std::swap(k[j], k[j - 1]);
 }
 
 void Curve::AddKey(Keyframe k) {
-    auto it =
-        std::upper_bound(keys_.begin(), keys_.end(), k.time, [](float t, const Keyframe& key) { return t < key.time; });
-    keys_.insert(it, k);
+    if (count_ == kInlineKeys) more_.assign(inline_.begin(), inline_.end());
+    if (count_ >= kInlineKeys) {
+        auto it = std::upper_bound(more_.begin(), more_.end(), k.time,
+                                   [](float t, const Keyframe& key) { return t < key.time; });
+        more_.insert(it, k);
+        ++count_;
+        return;
+    }
+    Keyframe* first = data();
+    Keyframe* it =
+        std::upper_bound(first, first + count_, k.time, [](float t, const Keyframe& key) { return t < key.time; });
+    std::move_backward(it, first + count_, first + count_ + 1);
+    *it = k;
+    ++count_;
 }
 
 float Curve::Evaluate(float t) const {
-    if (keys_.empty()) return 0;
-    if (t <= keys_.front().time) return keys_.front().value;
-    if (t >= keys_.back().time) return keys_.back().value;
+    if (count_ == 0) return 0;
+    const Keyframe* first = data();
+    const Keyframe* last = first + count_ - 1;
+    if (t <= first->time) return first->value;
+    if (t >= last->time) return last->value;
     // First key whose time is beyond t; the segment is [i - 1, i].
-    auto it =
-        std::upper_bound(keys_.begin(), keys_.end(), t, [](float tt, const Keyframe& key) { return tt < key.time; });
+    const Keyframe* it =
+        std::upper_bound(first, last + 1, t, [](float tt, const Keyframe& key) { return tt < key.time; });
     const Keyframe& k1 = *it;
     const Keyframe& k0 = *(it - 1);
     float dt = k1.time - k0.time;
