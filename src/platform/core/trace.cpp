@@ -1,5 +1,6 @@
 #include "platform/core/trace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -26,6 +27,33 @@ bool Trace::Open(const std::string& path, std::string* error) {
 void Trace::Close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+}
+
+nlohmann::json TraceValue::ToJson() const {
+    nlohmann::json out;
+    if (!list_) {
+        if (write_) write_(target_, out);
+        return out;
+    }
+    // A list reads as JSON's own braced lists do: an object when every element is a pair of
+    // a string and a value, an array otherwise.
+    out = nlohmann::json::array();
+    for (std::size_t i = 0; i < count_; ++i) out.push_back(items_[i].ToJson());
+    const bool pairs = !out.empty() && std::all_of(out.begin(), out.end(), [](const nlohmann::json& e) {
+        return e.is_array() && e.size() == 2 && e[0].is_string();
+    });
+    if (!pairs) return out;
+    nlohmann::json object = nlohmann::json::object();
+    for (auto& e : out) object.emplace(e[0].get<std::string>(), std::move(e[1]));
+    return object;
+}
+
+nlohmann::json TraceFields::ToJson() const {
+    if (made_) return *made_;
+    if (count_ == 0) return nullptr;
+    nlohmann::json out = nlohmann::json::object();
+    for (std::size_t i = 0; i < count_; ++i) out.emplace(std::string(fields_[i].key), fields_[i].value.ToJson());
+    return out;
 }
 
 namespace {

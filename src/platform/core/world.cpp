@@ -496,8 +496,8 @@ int World::NameToLayer(std::string_view name) const {
     return -1;
 }
 
-void World::TraceEvent(std::string_view type, const nlohmann::json& fields) {
-    if (trace_.enabled()) trace_.Write(type, fields, time_.frameCount, time_.time);
+void World::TraceEvent(std::string_view type, const TraceFields& fields) {
+    if (trace_.enabled()) trace_.Write(type, fields.ToJson(), time_.frameCount, time_.time);
 }
 
 // ---- the frame -------------------------------------------------------------------------------

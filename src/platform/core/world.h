@@ -254,8 +254,9 @@ public:
 
     // ---- trace -------------------------------------------------------------------------------
     Trace& trace() { return trace_; }
-    /// Writes a trace line stamped with the current frame and game time.
-    void TraceEvent(std::string_view type, const nlohmann::json& fields = nullptr);
+    /// Writes a trace line stamped with the current frame and game time. The fields become
+    /// JSON only when the trace is open.
+    void TraceEvent(std::string_view type, const TraceFields& fields = {});
 
     /// Number of live scene objects.
     size_t objectCount() const { return objectCount_; }
@@ -305,7 +306,7 @@ private:
     Trace trace_;
     std::array<std::string, 32> layerNames_;
     std::vector<WorldSystem*> systems_;
-    std::array<WorldSystem*, world_detail::kMaxSystemKinds> found_{};          // by kind
+    std::array<WorldSystem*, world_detail::kMaxSystemKinds> found_{};  // by kind
     // A singleton as the T* it was set as, and the liveness of the object behind it.
     struct SingletonSlot {
         void* object = nullptr;
