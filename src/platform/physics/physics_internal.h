@@ -253,6 +253,8 @@ struct Impl {
     std::vector<Rec*> writeList;
     std::vector<Rec*> poseOrder;     // every record, parents before children, bodies first
     std::vector<Rec*> triggerOrder;  // the trigger records, in creation order
+    std::vector<std::pair<const SceneObject*, Rec*>> orderBodies;  // scratch of RebuildOrder
+    std::vector<Ref<Collider>> rehoming;                           // scratch of SyncStructure
 
     /// A touching contact point, by collider pair (scratch of the event pass).
     struct Touch {

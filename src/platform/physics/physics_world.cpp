@@ -269,8 +269,9 @@ void Impl::SetOffset(Rec& r, const btTransform& offset) {
 }
 
 void Impl::RebuildOrder() {
-    // Bodies by object, to find each record's anchor.
-    std::vector<std::pair<const SceneObject*, Rec*>> bodies;
+    // Bodies by object, to find each record's anchor (in storage kept from the last rebuild).
+    auto& bodies = orderBodies;
+    bodies.clear();
     for (auto& r : recs)
         if (r->kind == Rec::Kind::Body) bodies.emplace_back(r->object, r.get());
     std::sort(bodies.begin(), bodies.end());
@@ -293,11 +294,15 @@ void Impl::RebuildOrder() {
         poseOrder.push_back(&r);
         if (r.kind == Rec::Kind::Trigger) triggerOrder.push_back(&r);
     }
+    // Records of the same depth and kind keep their creation order (their serials rise with
+    // it), so a plain sort gives the stable order without a stable sort's scratch buffer.
     auto order = [](const Rec* x, const Rec* y) {
         if (x->depth != y->depth) return x->depth < y->depth;
-        return (x->kind == Rec::Kind::Body) > (y->kind == Rec::Kind::Body);
+        const bool xBody = x->kind == Rec::Kind::Body, yBody = y->kind == Rec::Kind::Body;
+        if (xBody != yBody) return xBody;
+        return x->serial < y->serial;
     };
-    std::stable_sort(poseOrder.begin(), poseOrder.end(), order);
+    std::sort(poseOrder.begin(), poseOrder.end(), order);
     orderDirty = false;
 }
 
@@ -360,7 +365,9 @@ void Impl::Rehome(Collider& c) {
 void Impl::SyncStructure() {
     if (!structureDirty && !orderDirty) return;
     structureDirty = false;
-    std::vector<Ref<Collider>> dirty;
+    // Colliders made dirty while these are rehomed wait for the next pass; both lists keep
+    // their storage.
+    std::vector<Ref<Collider>>& dirty = rehoming;
     dirty.swap(dirtyColliders);
     std::sort(dirty.begin(), dirty.end(), [](const Ref<Collider>& x, const Ref<Collider>& y) {
         uint64_t a = x ? x->serial() : 0, b = y ? y->serial() : 0;
@@ -368,6 +375,7 @@ void Impl::SyncStructure() {
     });
     for (auto& c : dirty)
         if (c) Rehome(*c);
+    dirty.clear();
     for (auto& r : recs)
         if (r->shapeDirty) BuildShape(*r);
     for (auto& j : joints)
