@@ -34,13 +34,20 @@ SceneObject& EventObject(Collider& c) {
 
 /// The pairs of a step, kept from step to step with the storage of their contact points: once
 /// as many contacts have begun together before, a step allocates nothing for its pairs.
+constexpr size_t kPointsPerPair = 16;
+
 struct PairList {
     std::vector<Pair> pairs;  // the first `count` are this step's
     size_t count = 0;
 
     /// A pair for the caller to fill: no colliders, no points.
     Pair& Add() {
-        if (count == pairs.size()) pairs.emplace_back();
+        if (count == pairs.size()) {
+            // Room for the points of a few manifolds: the pairs are sorted and their storage
+            // moves between slots, so each slot starts with enough.
+            pairs.emplace_back();
+            pairs.back().points.reserve(kPointsPerPair);
+        }
         Pair& p = pairs[count++];
         p.a = p.b = nullptr;
         p.points.clear();
