@@ -226,7 +226,7 @@ void Enemy::OnBodyContact(const Collision& collision) {
     if (state == State::Walking && collision.layer != kHarmlessLayer && v.SqrLength() > kKnockSqrSpeed) {
         state = State::Fallen;
         world().TraceEvent("knocked_over",
-                           {{"enemy", TraceName()},
+                           {{"enemy", [this] { return TraceName(); }},
                             {"speed", v.Length()},
                             {"by", collision.gameObject ? collision.gameObject->name() : std::string("?")}});
         GoLimp();
@@ -336,7 +336,7 @@ void Enemy::SpawnCoin() {
     const float x = Random::Range(-0.2f, 0.2f), y = Random::Range(-0.2f, 0.2f), z = Random::Range(-0.2f, 0.2f);
     const float ax = static_cast<float>(Random::Range(0, 360)), ay = static_cast<float>(Random::Range(0, 360)),
                 az = static_cast<float>(Random::Range(0, 360));
-    SceneObject* coin = Instantiate(coinToSpawn, p + Vec3{x, y, z}, Quat::Euler(ax, ay, az));
+    SceneObject* coin = InstantiateReusable(coinToSpawn, p + Vec3{x, y, z}, Quat::Euler(ax, ay, az));
     if (!coin) return;
     const float strength = Random::Range(2.0f, 4.0f);
     if (Rigidbody* body = coin->GetComponent<Rigidbody>())
