@@ -166,7 +166,7 @@ Routine ChestLid::SpawnCoin() {
     const float ax = static_cast<float>(Random::Range(0, 360)), ay = static_cast<float>(Random::Range(0, 360)),
                 az = static_cast<float>(Random::Range(0, 360));
     SceneObject* coin =
-        Instantiate(coinToSpawn, Where(chestPosition.get()) + Vec3{ox, oy, oz}, Quat::Euler(ax, ay, az));
+        InstantiateReusable(coinToSpawn, Where(chestPosition.get()) + Vec3{ox, oy, oz}, Quat::Euler(ax, ay, az));
     if (!coin) co_return;
     ++spawned_;
     const float r = Random::Range(kCoinMinLift, kCoinMaxLift);

@@ -23,7 +23,7 @@ Routine Coin::CashIn() {
     // the coin is paid at once rather than lost.
     if (!flying)
         if (GameManager* gm = GameManager::Instance.get()) gm->IncrementCoins();
-    world().Destroy(&object());
+    world().Recycle(&object());
 }
 
 void Coin::Describe(TypeBuilder<Coin>& type) {

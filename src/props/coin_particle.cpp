@@ -29,7 +29,7 @@ Routine CoinParticle::AnimateMove() {
         gm->IncrementCoins();
         world().TraceEvent("coin_paid", {{"coins", gm->GetCoins()}, {"levelCoins", gm->levelCoins}});
     }
-    world().Destroy(&object());
+    world().Recycle(&object());
 }
 
 void CoinParticle::Describe(TypeBuilder<CoinParticle>& type) {

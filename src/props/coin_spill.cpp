@@ -21,7 +21,7 @@ SceneObject* SpillCoin(const TemplateRef& coinTemplate, Vec3 position) {
     const float ax = static_cast<float>(Random::Range(0, 360));
     const float ay = static_cast<float>(Random::Range(0, 360));
     const float az = static_cast<float>(Random::Range(0, 360));
-    SceneObject* coin = Instantiate(coinTemplate, position + Vec3{x, y, z}, Quat::Euler(ax, ay, az));
+    SceneObject* coin = InstantiateReusable(coinTemplate, position + Vec3{x, y, z}, Quat::Euler(ax, ay, az));
     if (!coin) return nullptr;
     const float strength = Random::Range(kMinImpulse, kMaxImpulse);
     if (Rigidbody* body = coin->GetComponent<Rigidbody>())

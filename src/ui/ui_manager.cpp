@@ -258,7 +258,7 @@ SceneObject* UIManager::SpawnCoinParticle(Vec3 position) {
     CustomCam* cam = CustomCam::Instance.get();
     if (!cam || !cam->camera) return nullptr;
     Vec3 screen = cam->camera->WorldToScreenPoint(position);
-    SceneObject* coin = Instantiate(coinParticleToSpawn, screen, Quat::Identity(), globalUI.get());
+    SceneObject* coin = InstantiateReusable(coinParticleToSpawn, screen, Quat::Identity(), globalUI.get());
     world().TraceEvent("hud_coin_particle", {{"x", screen.x}, {"y", screen.y}, {"spawned", coin != nullptr}});
     if (!coin) return nullptr;
     // The flying coin belongs to the coin subsystem; it is reached through its registered

@@ -48,3 +48,17 @@ SceneObject* Instantiate(const Template& t, Vec3 position, Quat rotation, SceneO
     SpawnPose pose{position, rotation};
     return InstantiateInto(WorldOf(parent), t, parent, &pose);
 }
+
+SceneObject* InstantiateReusable(const TemplateRef& t, Vec3 position, Quat rotation, SceneObject* parent) {
+    World& world = WorldOf(parent);
+    if (t.asset)
+        if (SceneObject* kept = world.TakeKept(t.get(), parent)) {
+            kept->transform.SetPositionAndRotation(position, rotation);
+            kept->SetActive(true);
+            // OnEnable may destroy the copy at once, as Awake may a new one.
+            return kept->liveness()->alive && !kept->destroyPending() ? kept : nullptr;
+        }
+    SceneObject* copy = Instantiate(t, position, rotation, parent);
+    if (copy) world.MarkReusable(*copy, t.asset);
+    return copy;
+}

@@ -27,6 +27,11 @@ SceneObject* Instantiate(const Template& t, SceneObject* parent);
 SceneObject* Instantiate(const TemplateRef& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
 SceneObject* Instantiate(const Template& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
 
+/// As Instantiate, for copies made and gone by the dozen (coins): a copy of `t` recycled
+/// earlier (World::Recycle) is taken again when there is one, as a new copy would be; a new
+/// copy can be recycled in turn. A copy that is done goes with World::Recycle.
+SceneObject* InstantiateReusable(const TemplateRef& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+
 /// A world placement for a spawned copy.
 struct SpawnPose {
     /// World position in metres.

@@ -83,6 +83,9 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// The copy this component is on is taken again from those kept for reuse (world.h), still
+    /// inactive: forget what its last use left behind that a new copy would not have.
+    virtual void Reused() {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
     /// Checks rules between designer fields of a component built from data, once its whole

@@ -170,4 +170,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
+    bool keepPending_ = false;
+    // The template this copy may be kept for reuse as (World::MarkReusable).
+    std::shared_ptr<const void> reuseKind_;
 };

@@ -375,13 +375,67 @@ void World::DestroyComponentNow(Component& c) {
     }
 }
 
+// ---- copies kept for reuse -------------------------------------------------------------------
+
+void World::MarkReusable(SceneObject& o, std::shared_ptr<const void> kind) { o.reuseKind_ = std::move(kind); }
+
+void World::Recycle(SceneObject* o) {
+    if (!o || o->destroyPending_ || o->keepPending_) return;
+    if (!o->reuseKind_) {
+        Destroy(o);
+        return;
+    }
+    // In the same queue as the destroyed objects, so that everything leaves the physics in
+    // the order it would if this one were destroyed.
+    o->keepPending_ = true;
+    pendingDestroy_.push_back(Ref<Object>(o));
+}
+
+void World::Keep(SceneObject& o) {
+    o.keepPending_ = false;
+    o.SetActive(false);
+    kept_.push_back({Ref<SceneObject>(&o), o.reuseKind_});
+}
+
+SceneObject* World::TakeKept(const void* kind, SceneObject* parent) {
+    for (size_t i = kept_.size(); i-- > 0;) {
+        SceneObject* o = kept_[i].object.get();
+        if (!o || o->destroyPending_) {
+            kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (kept_[i].kind.get() != kind || o->parent_ != parent) continue;
+        kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(i));
+        auto& siblings = parent ? parent->children_ : roots_;
+        std::erase(siblings, o);
+        siblings.push_back(o);
+        if (!parent) o->scene_ = activeScene_;
+        structureVersion_++;
+        Renew(*o);
+        return o;
+    }
+    return nullptr;
+}
+
+void World::Renew(SceneObject& o) {
+    // Ids in the order a new copy's objects are made: parents first, children in order.
+    o.id_ = nextId_++;
+    for (auto& c : o.components_) {
+        c->started_ = false;
+        c->Reused();
+    }
+    for (SceneObject* child : o.children_) Renew(*child);
+}
+
 void World::FlushDestroy() {
     // OnDestroy may destroy more; those go in the same flush.
     for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
         Object* target = pendingDestroy_[i].get();
         if (!target) continue;
-        if (auto* o = dynamic_cast<SceneObject*>(target)) DestroyNow(*o);
-        else if (auto* c = dynamic_cast<Component*>(target)) {
+        if (auto* o = dynamic_cast<SceneObject*>(target)) {
+            if (o->keepPending_ && !o->destroyPending_) Keep(*o);
+            else DestroyNow(*o);
+        } else if (auto* c = dynamic_cast<Component*>(target)) {
             if (!c->destroyed_) DestroyComponentNow(*c);
         }
     }

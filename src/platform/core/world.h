@@ -173,6 +173,21 @@ public:
     /// First active object with this tag.
     SceneObject* FindWithTag(std::string_view tag) const;
 
+    // ---- copies kept for reuse ---------------------------------------------------------------
+    // Objects spawned and gone by the dozen (coins) are kept, deactivated, and taken again in
+    // place of building new copies: nothing is allocated for them once the first are made. A
+    // copy taken again is as a new one: new ids, joining the active scene and the end of its
+    // siblings, each component started again and told Reused() before it is activated.
+    /// Lets Recycle keep `o` for a later TakeKept of `kind` (the template it is a copy of,
+    /// held while copies of it are kept).
+    void MarkReusable(SceneObject& o, std::shared_ptr<const void> kind);
+    /// The end of a copy's use: at the end of this frame one made reusable is deactivated and
+    /// kept; any other object is destroyed then.
+    void Recycle(SceneObject* o);
+    /// A kept copy of `kind` under `parent` (null: a root), renewed, still inactive; null when
+    /// none is kept.
+    SceneObject* TakeKept(const void* kind, SceneObject* parent);
+
     // ---- batches: trees built from data wake only once complete ---------------------------
     /// While a batch is open, new components are not woken; objects are collected.
     void BeginBatch();
@@ -321,6 +336,13 @@ private:
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<DelayedCall> delayedCalls_;
+    struct KeptCopy {
+        Ref<SceneObject> object;
+        std::shared_ptr<const void> kind;
+    };
+    std::vector<KeptCopy> kept_;  // inactive, for TakeKept
+    void Keep(SceneObject& o);
+    void Renew(SceneObject& o);
     std::vector<SceneObject*> graveyard_;  // freed at the end of the frame
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<SceneObject*> batchObjects_;

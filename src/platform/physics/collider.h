@@ -45,6 +45,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Numbered anew when it next joins the physics, as a new collider is.
+    void Reused() override { serial_ = 0; }
 
     /// Creation order in the physics, for deterministic ordering (0 until first enabled).
     uint64_t serial() const { return serial_; }

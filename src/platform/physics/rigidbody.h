@@ -90,6 +90,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Joins the physics again at rest, as a new body does.
+    void Reused() override { velocity_ = angularVelocity_ = force_ = torque_ = Vec3{}; }
 
     /// Registers the designer fields and operations (type_registry.h).
     static void Describe(TypeBuilder<Rigidbody>& type);
