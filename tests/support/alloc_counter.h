@@ -1,5 +1,6 @@
 #pragma once
-// Counts heap allocations made between Start and Stop (the test binary replaces operator new).
+// Counts heap allocations made between Start and Stop. A test binary that uses it lists
+// alloc_counter.cpp among its sources: that file replaces operator new for the whole binary.
 
 namespace AllocCounter {
 void Start();

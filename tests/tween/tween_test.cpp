@@ -5,7 +5,7 @@
 
 #include "anim/base/mathf.h"
 #include "platform/core/time.h"
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "tween_fixture.h"
 
 namespace {
