@@ -9,6 +9,8 @@
 #include "props/coin.h"
 #include "props/coin_particle.h"
 #include "props/coin_spawner.h"
+#include "platform/assets/instantiate.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 
@@ -134,7 +136,8 @@ TEST_F(CoinsTest, AFlyingCoinLandsOnTheIconAsItWasWhenItLeft) {
     Step(0.25f);
     EXPECT_EQ(Game().GetCoins(), purse + 1);
     EXPECT_EQ(Game().levelCoins, 1);
-    EXPECT_FALSE(flying);
+    // Gone from the HUD: kept, inactive, for the next flying coin.
+    EXPECT_TRUE(!flying || !flying->activeInHierarchy());
     const nlohmann::json flight = TraceOf("coin_flight").front();
     EXPECT_EQ(flight["to"], nlohmann::json::array({900.0, 1700.0}));
 }
@@ -146,4 +149,30 @@ TEST_F(CoinsTest, WithoutAFlyingCoinToSendACoinIsPaidAtOnce) {
     Instantiate(CoinTemplate(), Vec3{0, 1, 0}, Quat::Identity());
     Step(2.3f);
     EXPECT_EQ(Game().GetCoins(), purse + 1) << "a coin with nowhere to fly to is not lost";
+}
+
+// A coin that has cashed in is kept, and the next spill takes it again as a new copy: numbered
+// anew, at rest, spilled, cashed in and paid as the first was.
+TEST_F(CoinsTest, ACoinKeptForReuseIsTakenAgainAsANewOne) {
+    LoadMainForCoins();
+    Hud().coinParticleToSpawn = {};  // paid at once when it cashes in
+    const int purse = Game().GetCoins();
+    const TemplateRef coin = CoinTemplate();
+    SceneObject* first = InstantiateReusable(coin, Vec3{0, 1, 0}, Quat::Identity());
+    ASSERT_NE(first, nullptr);
+    const uint64_t firstId = first->id();
+    Ref<SceneObject> kept(first);
+    Step(2.3f);
+    ASSERT_TRUE(kept) << "kept, not destroyed";
+    EXPECT_FALSE(kept->activeInHierarchy());
+    EXPECT_EQ(Game().GetCoins(), purse + 1);
+    SceneObject* again = InstantiateReusable(coin, Vec3{1, 1, 0}, Quat::Identity());
+    EXPECT_EQ(again, first) << "the kept copy is taken again";
+    ASSERT_TRUE(again && again->activeInHierarchy());
+    EXPECT_GT(again->id(), firstId) << "numbered as a new copy is";
+    EXPECT_EQ(again->GetComponent<Rigidbody>()->velocity(), Vec3{}) << "at rest, as a new copy is";
+    Step(2.3f);
+    EXPECT_EQ(Game().GetCoins(), purse + 2);
+    EXPECT_EQ(TraceOf("coin_spilled").size(), 2u);
+    EXPECT_EQ(TraceOf("coin_cashed_in").size(), 2u);
 }
