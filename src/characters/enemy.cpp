@@ -109,7 +109,7 @@ void Enemy::ToggleWalk(bool walk) {
         }
         if (Animator* a = anim.get()) a->SetFloat("speed", 0);
     }
-    if (walking_ != walk) world().TraceEvent("enemy_walk", {{"enemy", TraceName()}, {"walk", walk}});
+    if (walking_ != walk) world().TraceEvent("enemy_walk", {{"enemy", [this] { return TraceName(); }}, {"walk", walk}});
     walking_ = walk;
 }
 
@@ -139,7 +139,7 @@ void Enemy::OnTriggerEnter(Collider& other) {
     if (p->state == State::Grabbing) p->LetGo();
     p->state = State::AnimatingGrab;
     grabbedObject = p;
-    world().TraceEvent("grab", {{"by", TraceName()}, {"what", p->TraceName()}});
+    world().TraceEvent("grab", {{"by", [this] { return TraceName(); }}, {"what", [p] { return p->TraceName(); }}});
     StartRoutine(Grab());
     if (GameManager* gm = GameManager::Instance.get()) gm->VibratePattern(3, 0.2f);
 }
@@ -165,7 +165,8 @@ Routine Enemy::Grab() {
 
 Routine Enemy::ThrowAfterDelay() {
     co_await WaitForSeconds(Random::Range(throwDelay.x, throwDelay.y));
-    if (Grabable* g = grabbedObject.get()) world().TraceEvent("throw", {{"by", TraceName()}, {"what", NameOf(*g)}});
+    if (Grabable* g = grabbedObject.get())
+        world().TraceEvent("throw", {{"by", [this] { return TraceName(); }}, {"what", [g] { return NameOf(*g); }}});
     RoutineHandle t = StartRoutine(Throw(&upperBodyParts, throwMultiplier));
     co_await t;
     RoutineHandle stand = StartRoutine(Animate(standUpPose.get(), LinearTo(kStandUp), &wholeBodyParts));
@@ -186,7 +187,8 @@ void Enemy::Escape() {
     ++currenEscape;
     const float fill =
         escapeResistance > 0 ? static_cast<float>(currenEscape) / static_cast<float>(escapeResistance) : 1;
-    world().TraceEvent("escape_tap", {{"enemy", TraceName()}, {"taps", currenEscape}, {"of", escapeResistance}});
+    world().TraceEvent("escape_tap",
+                       {{"enemy", [this] { return TraceName(); }}, {"taps", currenEscape}, {"of", escapeResistance}});
     if (UIManager* ui = UIManager::Instance.get()) ui->UpdateEscapeMeter(fill);
     if (currenEscape >= escapeResistance) PlayerEscape(true);
 }
@@ -241,7 +243,7 @@ void Enemy::OnBodyContact(const Collision& collision) {
 }
 
 void Enemy::Explosion() {
-    world().TraceEvent("enemy_explosion", {{"enemy", TraceName()}});
+    world().TraceEvent("enemy_explosion", {{"enemy", [this] { return TraceName(); }}});
     if (CustomCam* cam = CustomCam::Instance.get()) cam->Shake(2, 0.3f);
     if (ParticleSystem* ps = explosionPS.get()) ps->Play();
     const Vec3 at = transform().position();
@@ -317,7 +319,7 @@ Routine Enemy::GetUp() {
 void Enemy::DestroyEnemy() {
     if (defeated_) return;
     defeated_ = true;
-    world().TraceEvent("enemy_defeated", {{"enemy", TraceName()}});
+    world().TraceEvent("enemy_defeated", {{"enemy", [this] { return TraceName(); }}});
     Level* level = CurrentLevel();
     const int coins = (level ? level->coinsMultiplier : 1) * kCoinsPerEnemy;
     for (int i = 0; i < coins; ++i) SpawnCoin();

@@ -152,7 +152,7 @@ void Player::CheckGrabables() {
     state = State::AnimatingGrab;
     grabbedObject = target;
     if (auto* other = dynamic_cast<Character*>(target)) other->state = State::AnimatingAttach;
-    world().TraceEvent("grab", {{"by", TraceName()}, {"what", NameOf(*target)}});
+    world().TraceEvent("grab", {{"by", TraceName()}, {"what", [target] { return NameOf(*target); }}});
     StartRoutine(Grab());
     if (GameManager* gm = GameManager::Instance.get()) gm->Vibrate(0.2f, 0.5f);
 }
@@ -175,7 +175,7 @@ Routine Player::Grab() {
 
 Routine Player::ThrowAndAdjust() {
     Grabable* thrown = grabbedObject.get();
-    if (thrown) world().TraceEvent("throw", {{"by", TraceName()}, {"what", NameOf(*thrown)}});
+    if (thrown) world().TraceEvent("throw", {{"by", TraceName()}, {"what", [thrown] { return NameOf(*thrown); }}});
     RoutineHandle t = StartRoutine(Throw(&upperBodyParts, isGiant ? 2.0f : 1.0f));
     co_await t;
     lastThrowTime = Time::time();

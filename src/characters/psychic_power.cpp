@@ -137,7 +137,8 @@ void PsychicPower::OnTriggerEnter(Collider& other) {
     if (Rigidbody* body = g->body()) body->isKinematic = true;
     grabbedObjects.emplace_back(g);
     if (GameManager* gm = GameManager::Instance.get()) gm->Vibrate(0.5f, 0.5f);
-    world().TraceEvent("psychic_capture", {{"what", NameOf(*g)}, {"height", h}, {"held", grabbedObjects.size()}});
+    world().TraceEvent("psychic_capture",
+                       {{"what", [g] { return NameOf(*g); }}, {"height", h}, {"held", grabbedObjects.size()}});
 }
 
 void PsychicPower::ReleaseObjects() {
