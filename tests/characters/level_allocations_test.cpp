@@ -18,6 +18,9 @@
 namespace {
 
 TEST(LevelAllocations, EnemiesChasingThePlayerAllocateNothingOnceTheLevelRuns) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer every routine frame is a fresh allocation";
+#endif
     LevelPlay play(LevelPlay::Options{});
     std::string error;
     ASSERT_TRUE(play.Start(error)) << error;
