@@ -39,14 +39,12 @@
 // case)
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -70,7 +68,7 @@
 #include "platform/services/null_haptics.h"
 #include "platform/store/settings_store.h"
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 #include "big_break.h"
 #include "level/fight.h"
 #include "level/play.h"
@@ -133,7 +131,7 @@ int Fighting(int frames, const std::string& only) {
     std::string error;
     bench::FrameFigures f;
     if (only != "--crowd") {
-        if (!bench::TimeFight(frames, bench::Allocations, f, error)) {
+        if (!bench::TimeFight(frames, AllocCounter::Total, f, error)) {
             std::fprintf(stderr, "bench_level: %s\n", error.c_str());
             return 1;
         }
@@ -141,7 +139,7 @@ int Fighting(int frames, const std::string& only) {
                     f.allocsPerFrame, f.note.c_str());
     }
     if (only != "--fight") {
-        if (!bench::TimeCrowd(frames, bench::Allocations, f, error)) {
+        if (!bench::TimeCrowd(frames, AllocCounter::Total, f, error)) {
             std::fprintf(stderr, "bench_level: %s\n", error.c_str());
             return 1;
         }
@@ -194,7 +192,7 @@ int Playing() {
     for (int number : {1, 5, 10}) {
         bench::FrameFigures f;
         std::string error;
-        if (!bench::TimePlay(number, bench::Allocations, f, error)) {
+        if (!bench::TimePlay(number, AllocCounter::Total, f, error)) {
             std::fprintf(stderr, "bench_level: %s\n", error.c_str());
             return 1;
         }
@@ -452,13 +450,13 @@ int main(int argc, char** argv) {
     ms.reserve(static_cast<size_t>(frames));
     long allocs = 0;
     for (int f = 1; f <= kWarmup + frames; ++f) {
-        long before = bench::Allocations();
+        long before = AllocCounter::Total();
         auto t0 = std::chrono::steady_clock::now();
         run.game->Frame(replay.NextFrameDt(kDt));
         auto t1 = std::chrono::steady_clock::now();
         if (f > kWarmup) {
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            allocs += bench::Allocations() - before;
+            allocs += AllocCounter::Total() - before;
         }
     }
     NewJoystickController* root = run.game->world().FindFirst<NewJoystickController>();

@@ -4,11 +4,9 @@
 // Prints: routines 10000 <us> us_per_frame <n> allocs_per_frame
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "anim/custom_curve.h"
@@ -16,7 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 
 namespace {
 struct Host : Component {
@@ -44,11 +42,11 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < kWarmup; ++i) world.Frame(1.0f / 60);
 
-    long allocsBefore = bench::Allocations();
+    long allocsBefore = AllocCounter::Total();
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) world.Frame(1.0f / 60);
     auto t1 = std::chrono::steady_clock::now();
-    long allocs = bench::Allocations() - allocsBefore;
+    long allocs = AllocCounter::Total() - allocsBefore;
 
     if (world.routines().running() != static_cast<size_t>(kRoutines)) {
         std::fprintf(stderr, "expected %d running routines, found %zu\n", kRoutines, world.routines().running());

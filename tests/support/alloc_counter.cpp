@@ -1,5 +1,6 @@
 #include "support/alloc_counter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -8,16 +9,19 @@
 // would otherwise see memory from its own new freed by this file's free).
 
 namespace {
-bool g_counting = false;
-long g_allocations = 0;
+// Relaxed: only the count matters, and a benchmark's threads may allocate too.
+std::atomic<long> g_total{0};
+long g_started = 0;
+
+void Count() { g_total.fetch_add(1, std::memory_order_relaxed); }
 
 void* Allocate(std::size_t n) {
-    if (g_counting) ++g_allocations;
+    Count();
     return std::malloc(n ? n : 1);
 }
 
 void* AllocateAligned(std::size_t n, std::align_val_t al) {
-    if (g_counting) ++g_allocations;
+    Count();
     const auto a = static_cast<std::size_t>(al);
     // aligned_alloc wants a size that is a multiple of the alignment.
     return std::aligned_alloc(a, ((n ? n : 1) + a - 1) / a * a);
@@ -54,12 +58,7 @@ void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept 
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace AllocCounter {
-void Start() {
-    g_allocations = 0;
-    g_counting = true;
-}
-long Stop() {
-    g_counting = false;
-    return g_allocations;
-}
+long Total() { return g_total.load(std::memory_order_relaxed); }
+void Start() { g_started = Total(); }
+long Stop() { return Total() - g_started; }
 }  // namespace AllocCounter
