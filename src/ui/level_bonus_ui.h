@@ -3,7 +3,9 @@
 // different bonuses drawn from the records of "LevelBonuses" are offered on two buttons. A tap
 // plays a rewarded advert; an earned reward grants the bonus to the level, turns the button
 // green with a glow, and the closing button's "NO THANKS" becomes "GO". Traced as
-// "bonus_offer" {phase: shown, advert, taken, declined, closed}.
+// "bonus_offer" {phase: shown, advert, taken, declined, closed}. The offer's template is a screen
+// of its own whose canvas is drawn over the shop's: its dim covers the SKINS button and takes
+// the taps meant for it, as it does for the rest of the menu.
 
 #include <memory>
 #include <string>

@@ -33,6 +33,7 @@
 class HudDataTest : public HudFixture {
 protected:
     UIManager* hud = nullptr;
+    LevelBonusUI* offer = nullptr;
 
     void Load(Vec2 screen = {1080, 1920}) {
         RegisterPropsComponents();  // the flying coin's template
@@ -45,6 +46,13 @@ protected:
         ASSERT_TRUE(root) << (errors.empty() ? "" : errors[0]);
         hud = root->GetComponent<UIManager>();
         ASSERT_TRUE(hud);
+        // The bonus offer is a screen of its own, on a canvas over the shop's.
+        auto o = assets.LoadTemplate("templates/level_bonus_ui", error);
+        ASSERT_TRUE(o) << error;
+        SceneObject* offerRoot = InstantiateInto(world, *o, nullptr, nullptr, &errors);
+        ASSERT_TRUE(offerRoot) << (errors.empty() ? "" : errors[0]);
+        offer = offerRoot->GetComponent<LevelBonusUI>();
+        ASSERT_TRUE(offer);
         world.Frame(kDt);
     }
 
@@ -157,6 +165,7 @@ TEST_F(HudDataTest, EveryScreenStaysOnScreenAndItsTextsFitAtPhoneSizesAndInALand
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         if (hud) {
             world.DestroyImmediate(&hud->object());
+            world.DestroyImmediate(&offer->object());
             hud = nullptr;
         }
         Load(screen);
@@ -181,8 +190,7 @@ TEST_F(HudDataTest, EveryScreenStaysOnScreenAndItsTextsFitAtPhoneSizesAndInALand
         // on the screen and every label's text inside its rect.
         auto* screenUi = hud->object().GetComponentInChildren<LevelCompleteUI>(true);
         auto* fps = hud->object().GetComponentInChildren<FPSCounter>(true);
-        auto* bonus = hud->object().GetComponentInChildren<LevelBonusUI>(true);
-        ASSERT_TRUE(bonus);
+        LevelBonusUI* bonus = offer;
         const std::function<void()> open[] = {
             [] {},
             [&] {
@@ -204,6 +212,9 @@ TEST_F(HudDataTest, EveryScreenStaysOnScreenAndItsTextsFitAtPhoneSizesAndInALand
             world.Frame(kDt);
             std::vector<Graphic*> drawn;
             hud->object().GetComponentsInChildren<Graphic>(drawn, false);
+            std::vector<Graphic*> offered;
+            offer->object().GetComponentsInChildren<Graphic>(offered, false);
+            drawn.insert(drawn.end(), offered.begin(), offered.end());
             for (Graphic* g : drawn) {
                 if (g->object().transform.IsChildOf(hud->arrowsUI->transform) || g->object().GetComponent<MagicText>())
                     continue;  // arrows and floating texts go where they are sent

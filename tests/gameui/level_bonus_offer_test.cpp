@@ -1,4 +1,4 @@
-// The bonus offer before a level, on the HUD template as the game ships it: two different
+// The bonus offer before a level, on its template as the game ships it: two different
 // records on the buttons, an earned advert turning its button green with its glow and the
 // closing label to "GO", a declined one changing nothing, and no offer where there is no
 // level, no rewarded advert, or no adverts at all.
@@ -25,12 +25,12 @@ protected:
     void SetUp() override {
         ads.SetRewardedAvailable(true);
         std::string error;
-        auto t = assets.LoadTemplate("templates/hud", error);
+        auto t = assets.LoadTemplate("templates/level_bonus_ui", error);
         ASSERT_TRUE(t) << error;
         std::vector<std::string> errors;
         SceneObject* root = InstantiateInto(world, *t, nullptr, nullptr, &errors);
         ASSERT_TRUE(root && errors.empty()) << (errors.empty() ? "" : errors.front());
-        offer = root->GetComponentInChildren<LevelBonusUI>(true);
+        offer = root->GetComponent<LevelBonusUI>();
         ASSERT_TRUE(offer);
         world.Frame(kDt);
         ASSERT_EQ(offer->bonuses().size(), 5u) << "a record for each bonus in LevelBonuses";

@@ -379,9 +379,10 @@ TEST_F(ShopTest, TheShopButtonCoversNothingOfTheMenuOrTheBonusOfferAtAnyScreenSh
     }
 }
 
-// The program as a player meets it, headless: with 500 coins saved, the shop opened, the
-// cowboy hat tried, bought and the shop closed by recorded taps. The store keeps what was
-// paid and what is worn, and the next level's player starts with the hat on.
+// The program as a player meets it, headless: with 500 coins saved, the bonus offer turned
+// down (its dim covers the shop button), the shop opened, the cowboy hat tried, bought and the
+// shop closed by recorded taps. The store keeps what was paid and what is worn, and the next
+// level's player starts with the hat on.
 TEST(ShopProgram, BoughtByTapsAndWornOnTheNextLevel) {
     TestDir dir;
     {
@@ -392,12 +393,13 @@ TEST(ShopProgram, BoughtByTapsAndWornOnTheNextLevel) {
     // Taps in pixels of the 540 x 960 headless screen, from the bottom left: the layout of the
     // 1080 x 1920 reference at half size.
     const std::map<int, std::pair<float, float>> taps = {
-        {30, {222.5f, 790}},   // the shop button
-        {60, {207, 306.5f}},   // the cowboy hat: second row, second column
-        {90, {270, 65}},       // buy
-        {120, {505, 537.5f}},  // close
+        {30, {270, 170}},      // the bonus offer's NO THANKS
+        {60, {222.5f, 790}},   // the shop button
+        {90, {207, 306.5f}},   // the cowboy hat: second row, second column
+        {120, {270, 65}},      // buy
+        {150, {505, 537.5f}},  // close
     };
-    const int frames = 160;
+    const int frames = 190;
     {
         std::ofstream rec(dir / "taps.jsonl");
         rec << R"({"recording": "boardbrawl-input", "version": 1, "seed": 1, "dt": 0.016666666666666666})"

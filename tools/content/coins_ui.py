@@ -8,8 +8,12 @@ HUD layout: portrait reference 1080 x 1920, scaled so that the whole of it fits 
 the corner widgets go to the corners); positions are canvas units from the anchor, y up.
 
 The top row, under the progress meter: the settings and vibration buttons at the left, then the
-shop's SKINS button (skins.py, on a canvas of its own drawn over the HUD, and so over the bonus
-offer too, whose title stays below it), the coin counter at the right."""
+shop's SKINS button (skins.py, on a canvas of its own drawn over the HUD), the coin counter at the
+right.
+
+The bonus offer is a template of its own, on a canvas drawn over the shop's: its dim covers the
+SKINS button as it covers the rest of the menu, and takes the taps meant for it, so the shop
+cannot open behind the offer. The offer's title stays below the button all the same."""
 
 # ---- palette --------------------------------------------------------------------------------
 ORANGE = "#FF8A1E"
@@ -300,18 +304,21 @@ def level_complete_ui():
 
 
 BONUS_BLUE = [0.25, 0.67, 1, 1]      # an offered bonus (the green of a taken one is the code's)
-# The offer's title comes no higher than just under the SKINS button's glow, which the shop's
-# canvas draws over the offer: its top edge, canvas units up from the centre (the canvas is at
-# least the reference's 1920 high, so the top row is at least this far above).
+# The offer's title comes no higher than just under the SKINS button's glow, dimmed behind the
+# offer: its top edge, canvas units up from the centre (the canvas is at least the reference's
+# 1920 high, so the top row is at least this far above).
 BONUS_TITLE_TOP = 1920 // 2 + TOP_ROW_Y - SHOP_REACH - 10
+# The offer's canvas: over the shop's (5), whose SKINS button it dims, under the loading screen's.
+BONUS_OFFER_ORDER = 10
 
 
-def bonus_offer_ui():
+def bonus_offer_template(g):
     """The bonus offer before a level: two bonus buttons, each a picture and its text on a blue
-    card with the advert's badge, a glow behind it once taken, and the closing button."""
+    card with the advert's badge, a glow behind it once taken, and the closing button; the root is
+    its canvas, kept across levels."""
     offers = []
     for i, x in ((1, -245), (2, 245)):
-        path = f"LevelBonusUI/Panel/Offer{i}"
+        path = f"Panel/Offer{i}"
         badge = node("AdBadge", ((1, 1), (1, 1)), (120, 84), (-24, -24), [image(NAVY, "pill", sliced=True)],
                      [node("Icon", CENTRE, (64, 64), (0, 0), [image("#FFFFFF", "video")])])
         card = node("Button", CENTRE, (440, 600), (0, 0), [
@@ -319,7 +326,7 @@ def bonus_offer_ui():
             button([call(path + "/Button", "BonusButtonUI", "WatchAdToValidate")]),
             {"type": "BonusButtonUI", "glow": {"ref": path + "/Glow"}, "text": {"ref": path + "/Button/Text"},
              "illustration": {"ref": path + "/Button/Illustration"}, "background": {"ref": path + "/Button"},
-             "button": {"ref": path + "/Button"}, "levelBonusUI": {"ref": "LevelBonusUI"}}], [
+             "button": {"ref": path + "/Button"}, "levelBonusUI": {"ref": "."}}], [
             node("Disc", CENTRE, (340, 340), (0, 70), [image([1, 1, 1, 0.22], "disc")]),
             node("Illustration", CENTRE, (300, 300), (0, 70), [image("#FFFFFF", "bonus_coins")]),
             node("Text", CENTRE, (400, 150), (0, -190), [label("BONUS", 58, outline=5, wordWrap=True)]),
@@ -327,7 +334,7 @@ def bonus_offer_ui():
         glow = node("Glow", CENTRE, (700, 860), (0, 0), [image([0.75, 1, 0.35, 0.85], "glow")], active=False)
         offers.append(node(f"Offer{i}", CENTRE, (440, 600), (x, BONUS_TITLE_TOP - 570), children=[glow, card]))
     close = big_button("CloseButton", (0, -620), (620, 170), NAVY, "NO THANKS", text_size=72,
-                       calls=[call("LevelBonusUI", "LevelBonusUI", "Close")])
+                       calls=[call(".", "LevelBonusUI", "Close")])
     panel = node("Panel", STRETCH, active=False, children=[
         dim(alpha=0.8),
         node("Title", CENTRE, (1000, 170), (0, BONUS_TITLE_TOP - 85), [label("PICK A BONUS!", 110, outline=7)]),
@@ -335,11 +342,13 @@ def bonus_offer_ui():
                                                          outline=3, wordWrap=True)]),
         *offers,
         close])
-    return node("LevelBonusUI", STRETCH, comps=[{
-        "type": "LevelBonusUI", "panel": {"ref": "LevelBonusUI/Panel"},
-        "button1": {"ref": "LevelBonusUI/Panel/Offer1/Button"},
-        "button2": {"ref": "LevelBonusUI/Panel/Offer2/Button"},
-        "goText": {"ref": "LevelBonusUI/Panel/CloseButton/Label"}}], children=[panel])
+    root = {"name": "LevelBonusUI", "components": [
+        canvas(BONUS_OFFER_ORDER),
+        {"type": "DontDestroy"},
+        {"type": "LevelBonusUI", "panel": {"ref": "Panel"}, "button1": {"ref": "Panel/Offer1/Button"},
+         "button2": {"ref": "Panel/Offer2/Button"}, "goText": {"ref": "Panel/CloseButton/Label"}}],
+        "children": [panel]}
+    g.write("templates/level_bonus_ui", {"root": root})
 
 
 def fps_counter():
@@ -404,7 +413,6 @@ def hud_template(g):
         game_over_ui(),
         revive_ui(),
         level_complete_ui(),
-        bonus_offer_ui(),
         fps_counter(),
     ]}
     g.write("templates/hud", {"root": root})
@@ -447,3 +455,4 @@ def write_templates(g):
     coin_template(g)
     coin_particle_template(g)
     hud_template(g)
+    bonus_offer_template(g)

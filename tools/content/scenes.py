@@ -125,7 +125,9 @@ def main_scene(g, starting, boards):
          "noiseAmplitudeGain": 0, "noiseFrequency": 10}]}
     sun = {"name": "Sun", "rotation": [55, 35, 0], "components": [
         {"type": "DontDestroy"}, {"type": "Light", "color": [1, 0.97, 0.92, 1], "intensity": 0.85}]}
-    return {"settings": {}, "objects": [managers, hud, rig, vcam, sun] + skins.main_scene_objects(g)}
+    # The bonus offer (coins_ui.py) comes on its own canvas, over the shop's button.
+    offer = {"template": "templates/level_bonus_ui", "name": "LevelBonusUI"}
+    return {"settings": {}, "objects": [managers, hud, rig, vcam, sun] + skins.main_scene_objects(g) + [offer]}
 
 
 # ---- level scenery ----------------------------------------------------------------------------------
