@@ -1,11 +1,13 @@
 // The skin shop in a real game run, in level 1's main menu: trying on, buying against the
 // coins, wearing and taking off, leaving while trying, the free skin of a rewarded advert,
-// the price texts, and a bought skin worn again after a restart and on the next level.
+// the price texts, a bought skin worn again after a restart and on the next level, and the shop
+// button dimmed and out of reach of a tap under the bonus offer.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,11 +21,13 @@
 #include "flow/store_keys.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input_event.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
 #include "platform/vcam/virtual_camera.h"
 #include "skins/skin_button_ui.h"
 #include "skins/skin_manager.h"
@@ -31,7 +35,10 @@
 #include "skins/skins_ui.h"
 #include "skins_fixture.h"
 #include "ui/coins_ui.h"
+#include "ui/get_saved_ui.h"
 #include "ui/level_bonus_ui.h"
+#include "ui/level_complete_ui.h"
+#include "ui/ui_manager.h"
 #include "support/program.h"
 
 namespace {
@@ -288,6 +295,85 @@ TEST_F(ShopTest, TheShopButtonHidesInPlay) {
     }
     for (int i = 0; i < 300 && !Shown(Shop().skinsUIButton); ++i) Frames(1);
     EXPECT_TRUE(Shown(Shop().skinsUIButton)) << "back when the next level has loaded";
+}
+
+// A finger on the shop button while a screen that dims the game is up: the dim is drawn over
+// the button and takes the tap, so the shop stays shut; once the bonus offer is closed the same
+// tap opens the shop. The screens of play (the revive offer, game over, level complete) come
+// after the start, when the button is gone, and a tap there opens nothing either.
+TEST_F(ShopTest, AScreenThatDimsTheMenuTakesTheTapOnTheShopButton) {
+    auto middle = [](SceneObject& o) {
+        Vec2 c[4];
+        o.GetComponent<RectTransform>()->GetWorldCorners(c);
+        return (c[0] + c[2]) * 0.5f;
+    };
+    auto tap = [&](Vec2 at) {
+        finger.Push(InputEvent::Down(at));
+        Frames(1);
+        finger.Push(InputEvent::Up(at));
+        Frames(1);
+    };
+    ads.SetRewardedAvailable(true);
+    Start();
+    LevelBonusUI* offer = nullptr;
+    UIManager* hud = nullptr;
+    Vec2 shopButton;
+    {
+        World::Scope scope(world());
+        offer = world().FindFirst<LevelBonusUI>();
+        hud = world().FindFirst<UIManager>();
+        ASSERT_TRUE(offer && offer->isOpen()) << "a rewarded advert is ready: the offer is up";
+        ASSERT_TRUE(hud);
+        ASSERT_TRUE(Shown(Shop().skinsUIButton));
+        Button* face = Shop().skinsUIButton->GetComponentInChildren<Button>();
+        ASSERT_TRUE(face);
+        shopButton = middle(face->object());
+    }
+    {
+        World::Scope scope(world());
+        Graphic* top = world().Get<UiSystem>()->RaycastTop(shopButton);
+        ASSERT_TRUE(top);
+        EXPECT_TRUE(top->object().transform.IsChildOf(offer->transform())) << ObjectPath(top->object());
+    }
+    tap(shopButton);
+    EXPECT_FALSE(Shop().isOpen()) << "the offer's dim takes the tap";
+    EXPECT_TRUE(offer->isOpen());
+    SceneObject* close = offer->closeLabel()->object().parentObject();
+    ASSERT_TRUE(close);
+    tap(middle(*close));
+    ASSERT_FALSE(offer->isOpen()) << "the offer's closing button";
+    EXPECT_TRUE(Shown(Shop().skinsUIButton));
+    tap(shopButton);
+    EXPECT_TRUE(Shop().isOpen()) << "with the offer gone the button opens the shop";
+    Transform* shut = Shop().panel->transform.Find("Sheet/CloseButton");
+    ASSERT_TRUE(shut);
+    tap(middle(shut->object()));
+    ASSERT_FALSE(Shop().isOpen());
+
+    ads.SetRewardedAvailable(false);
+    {
+        World::Scope scope(world());
+        world().SingletonOf<GameManager>()->GameStarted();
+    }
+    const struct {
+        const char* screen;
+        std::function<void()> open;
+    } inPlay[] = {
+        {"the revive offer", [&] { hud->getSavedUI->SetUI(); }},
+        {"game over", [&] { hud->SetGameOverUI(); }},
+        {"level complete", [&] { hud->object().GetComponentInChildren<LevelCompleteUI>(true)->SetLevelCompletedUI(); }},
+    };
+    for (const auto& c : inPlay) {
+        SCOPED_TRACE(c.screen);
+        {
+            World::Scope scope(world());
+            c.open();
+        }
+        Frames(1);
+        EXPECT_FALSE(Shown(Shop().skinsUIButton));
+        tap(shopButton);
+        EXPECT_FALSE(Shop().isOpen());
+    }
 }
 
 namespace {
