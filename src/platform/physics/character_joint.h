@@ -41,6 +41,12 @@ public:
     /// Tells the physics that a field changed; the joint is rebuilt before the next step.
     void LimitsChanged();
 
+    /// Where the pivot lies on each of the two joined bodies as the physics holds them, world
+    /// metres: on this object's body (`own`) and on `connectedBody` (`connected`). The two meet
+    /// while the joint holds and lie apart while it is stretched. False, with both untouched,
+    /// while the joint is not in the physics or joins the world.
+    bool Pivots(Vec3& own, Vec3& connected) const;
+
     void OnEnable() override;
     void OnDisable() override;
 

@@ -104,3 +104,13 @@ void Impl::SkipIdleJoints() {
 }
 
 }  // namespace physics_detail
+
+bool CharacterJoint::Pivots(Vec3& own, Vec3& connected) const {
+    using physics_detail::FromBt;
+    const physics_detail::JointRec* jr = rec_;
+    if (!jr || !jr->constraint || !jr->b) return false;
+    const btConeTwistConstraint& c = *jr->constraint;
+    own = FromBt(c.getRigidBodyA().getWorldTransform() * c.getAFrame().getOrigin());
+    connected = FromBt(c.getRigidBodyB().getWorldTransform() * c.getBFrame().getOrigin());
+    return true;
+}
