@@ -100,11 +100,14 @@ void Character::SetGrabbedTransform() {
 void Character::Release(Vec3 throwDirection) {
     state = State::Fallen;
     StopRoutine(adjustPositionRoutine);
-    if (Ragdoll* r = ragdoll.get()) r->Toggle(true);  // limp, even when let go on the way to the hand
+    Ragdoll* r = ragdoll.get();
+    if (r) r->Toggle(true);  // limp, even when let go on the way to the hand
     StartRoutine(TemporaryDisableCollisions(kGrabableLayer));
     if (Rigidbody* body = rb.get()) {
         body->isKinematic = false;
-        body->AddForce(throwForce * throwDirection, ForceMode::Impulse);
+        // Thrown as one figure: the impulse moves the whole body, not the hips alone.
+        if (r && r->initialized()) r->LetGo(*body, throwForce * throwDirection);
+        else body->AddForce(throwForce * throwDirection, ForceMode::Impulse);
     }
     OnRelease();
 }
@@ -126,8 +129,13 @@ void Character::ToggleCollisions(int layerIndex) {
 void Character::Drop() {
     state = State::Fallen;
     StopRoutine(adjustPositionRoutine);
-    if (Ragdoll* r = ragdoll.get()) r->Toggle(true);
-    if (Rigidbody* body = rb.get()) body->isKinematic = false;
+    Ragdoll* r = ragdoll.get();
+    if (r) r->Toggle(true);
+    if (Rigidbody* body = rb.get()) {
+        body->isKinematic = false;
+        // The hips go on with the limp bones hanging from them, not from rest.
+        if (r && r->initialized()) r->LetGo(*body, {});
+    }
 }
 
 void Character::ActivateRagdoll() {

@@ -34,6 +34,30 @@ void Ragdoll::Toggle(bool ragdoll) {
         if (Rigidbody* b = rb.get()) b->isKinematic = !ragdoll;
 }
 
+void Ragdoll::LetGo(Rigidbody& root, Vec3 impulse) {
+    // The simulated bones, each once: their mass and momentum.
+    auto bone = [&](size_t i) -> Rigidbody* {
+        Rigidbody* b = rigidbodies[i].get();
+        if (!b || b == &root || b->isKinematic) return nullptr;
+        for (size_t k = 0; k < i; ++k)
+            if (rigidbodies[k].get() == b) return nullptr;
+        return b;
+    };
+    float boneMass = 0;
+    Vec3 momentum{};
+    for (size_t i = 0; i < rigidbodies.size(); ++i)
+        if (Rigidbody* b = bone(i)) {
+            boneMass += b->mass;
+            momentum += b->velocity() * b->mass;
+        }
+    const float total = root.mass + boneMass;
+    const Vec3 share = total > 0 ? impulse / total : Vec3{};
+    const Vec3 along = boneMass > 0 ? momentum / boneMass : root.velocity();
+    root.SetVelocity(along + share);
+    for (size_t i = 0; i < rigidbodies.size(); ++i)
+        if (Rigidbody* b = bone(i)) b->AddForce(share, ForceMode::VelocityChange);
+}
+
 void Ragdoll::Deactivate() {
     for (size_t i = 0; i < rigidbodies.size(); ++i) {
         if (i < characterJoints.size())

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "anim/base/vec.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -25,6 +26,12 @@ public:
 
     /// Simulated bodies (true) or kinematic ones (false). Before the first frame nothing happens.
     void Toggle(bool ragdoll);
+    /// Lets `root`, the body the bones hang from (its isKinematic already cleared), go with the
+    /// limp bones as one figure: it starts with their mean velocity, and `impulse` (N·s) is
+    /// shared by it and every bone in proportion to their masses. A throw's impulse given to the
+    /// root alone set one light body off at tens of metres a second while the rest waited on
+    /// their joints, and the limbs came apart from the hips for a few frames.
+    void LetGo(Rigidbody& root, Vec3 impulse);
     /// Destroys every joint, then its body, in order. Final.
     void Deactivate();
     /// Whether the arrays have been built.

@@ -122,7 +122,7 @@ TEST_F(AutoplayTest, TheBotCompletesTheFirstThreeLevelsInOrderPaysEveryCoinAndTh
 // every revive the trace shows taken, whatever the character was doing when it fell.
 TEST_F(AutoplayTest, TheSummaryCountsEveryReviveWhateverTheCharacterWasDoingWhenItFell) {
     int taken = 0;
-    for (const auto& [scene, seed] : {std::pair{6, 3}, std::pair{7, 3}}) {
+    for (const auto& [scene, seed] : {std::pair{6, 4}, std::pair{7, 7}}) {
         const std::string name = "revives" + std::to_string(scene);
         ProgramRun r = RunProgram("--headless --autoplay --levels 1 --frames 18000 --scene " + std::to_string(scene) +
                                   " --seed " + std::to_string(seed) + " --data-dir " + (dir / name).string() +

@@ -104,21 +104,27 @@ TEST(CharacterAttach, TheFirstPullOfHalfAMetreMovesAQuarter) {
     EXPECT_EQ(rig.bone->layer(), kTransitLayer) << "in transit while travelling to the hand";
 }
 
-TEST(CharacterRelease, ImpulseIsThrowForceTimesTheDirection) {
+TEST(CharacterRelease, ImpulseIsThrowForceTimesTheDirectionSharedByTheBodyAndItsBones) {
     struct Case {
         Vec3 direction, velocity;
     };
-    // throwForce 10 on a body of 2 kg.
-    for (Case c : {Case{{0, 0.25f, 1}, {0, 1.25f, 5}}, Case{{0, 0.5f, 2}, {0, 2.5f, 10}}, Case{{0, 0, 0}, {0, 0, 0}}}) {
+    // throwForce 10 on a body of 2 kg with a bone of 1 kg: the figure of 3 kg goes off as one.
+    for (Case c : {Case{{0, 0.25f, 1}, {0, 2.5f / 3, 10.0f / 3}}, Case{{0, 0.5f, 2}, {0, 5.0f / 3, 20.0f / 3}},
+                   Case{{0, 0, 0}, {0, 0, 0}}}) {
         EnemyRig rig;
         World::Scope scope(rig.world);
         Rigidbody* rb = rig.body->GetComponent<Rigidbody>();
+        Rigidbody* bone = rig.bone->GetComponent<Rigidbody>();
         rig.enemy->Release(c.direction);
         EXPECT_EQ(rig.enemy->state, Character::State::Fallen);
         EXPECT_FALSE(rb->isKinematic);
+        EXPECT_FALSE(bone->isKinematic);
         EXPECT_NEAR((rb->velocity() - c.velocity).Length(), 0, 1e-4f);
-        rig.world.Frame(0.02f);  // the physics makes it dynamic and keeps that velocity
+        EXPECT_NEAR((bone->velocity() - c.velocity).Length(), 0, 1e-4f);
+        rig.world.Frame(0.02f);  // the physics makes them dynamic and keeps that velocity
         EXPECT_NEAR((rb->velocity() - c.velocity).Length(), 0, 0.05f);
+        // The bone falls under gravity too (the body's gravity is off).
+        EXPECT_NEAR((bone->velocity() - c.velocity - Vec3{0, -9.81f * 0.02f, 0}).Length(), 0, 0.05f);
     }
 }
 
