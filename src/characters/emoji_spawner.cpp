@@ -1,5 +1,7 @@
 #include "characters/emoji_spawner.h"
 
+#include "characters/character.h"
+
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "platform/core/random.h"
@@ -38,8 +40,12 @@ void EmojiSpawner::Play(const char* kind, float& lastTime, const Ref<ParticleSys
     if (now - lastTime <= minimumDelayBetweenEmojis) return;
     lastTime = now;
     if (world().trace().enabled()) {
+        // "on" is the object it shows over; "who" the character, named as its state changes are.
         const SceneObject* owner = object().parentObject();
-        world().TraceEvent("emoji", {{"kind", kind}, {"on", owner ? owner->name() : object().name()}});
+        const Character* character = owner ? owner->GetComponent<Character>() : nullptr;
+        world().TraceEvent("emoji", {{"kind", kind},
+                                     {"on", owner ? owner->name() : object().name()},
+                                     {"who", character ? character->TraceName() : std::string()}});
     }
     if (ParticleSystem* p = ps.get()) p->Play();
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,7 @@ TEST_F(LevelFightTest, AnEnemyThatReachesThePlayersBackCarriesItOffUntilTapsBrea
     EXPECT_EQ(player().state.get(), State::GettingUp);
     for (int f = 0; f < 60 && player().state == State::GettingUp; ++f) play->Frame();
     EXPECT_EQ(player().state.get(), State::Walking) << "free and on its feet";
+    play->Frames(60);  // the emojis of the enemies that fell show within the second
     play->End();
 
     bool escaped = false;
@@ -141,6 +143,16 @@ TEST_F(LevelFightTest, AnEnemyThatReachesThePlayersBackCarriesItOffUntilTapsBrea
     for (int i = 0; i < needed; ++i)
         EXPECT_FLOAT_EQ(fills[static_cast<size_t>(i)], static_cast<float>(i + 1) / static_cast<float>(needed));
     EXPECT_FALSE(Trace("blast").empty()) << "breaking free blasts what is around";
+
+    // Each emoji names the character it shows over, as that character's state changes do.
+    std::set<std::string> characters;
+    for (const json& e : Trace("character_state")) characters.insert(e["who"].get<std::string>());
+    std::set<std::string> showing;
+    for (const json& e : Trace("emoji")) {
+        EXPECT_EQ(characters.count(e["who"].get<std::string>()), 1u) << e.dump();
+        showing.insert(e["who"].get<std::string>());
+    }
+    EXPECT_FALSE(showing.empty()) << "the enemy knocked over by the escape's blast looks sad";
 }
 
 TEST_F(LevelFightTest, UnderTheBonusesABackTouchBlastsAndAThrownEnemyExplodesOnceAtItsFirstImpact) {
