@@ -405,12 +405,29 @@ int Settled(int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 3000;
+    // Either argument may come alone: a number of frames, a case (--fight ...), or both.
+    int frames = 3000;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) == 0) {
+            only = arg;
+        } else if (const int n = std::atoi(arg.c_str()); n > 0) {
+            frames = std::max(10, n);
+        } else {
+            std::fprintf(stderr, "usage: bench_level [frames] [--fight|--crowd|--play|--psychic|--settled]\n");
+            return 2;
+        }
+    }
+    if (!only.empty() && only != "--fight" && only != "--crowd" && only != "--play" && only != "--psychic" &&
+        only != "--settled") {
+        std::fprintf(stderr, "bench_level: unknown case %s\n", only.c_str());
+        return 2;
+    }
     Log::SetEcho(false);
     RegisterAllTypes();
     const std::string path = (std::filesystem::temp_directory_path() / "bench_level_walk.jsonl").string();
 
-    const std::string only = argc > 2 ? argv[2] : "";
     if (only == "--fight" || only == "--crowd") return Fighting(frames, only);
     if (only == "--play") return Playing();
     if (only == "--psychic") return Psychic(frames);
