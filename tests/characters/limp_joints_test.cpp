@@ -1,7 +1,8 @@
-// A carried body that goes limp stays in one piece: when the player throws or drops the enemy it
-// carries, or an enemy throws the player, every joint of the released body keeps its two bones
-// together from the moment it is let go, as it flies and as it lands. A limb that came apart from
-// the hips for a few frames reads on screen as a leg torn off and put back.
+// A body that goes limp stays in one piece: when the player throws or drops the enemy it carries,
+// an enemy throws the player, or a blast throws an enemy down or pushes one that lies, every
+// joint of that body keeps its two bones together from the moment it goes limp, as it flies and as
+// it lands. A limb that came apart from the hips for a few frames reads on screen as a leg torn off
+// and put back.
 
 #include <algorithm>
 #include <string>
@@ -41,6 +42,30 @@ protected:
     Enemy* UntilCarrying() {
         if (!Until([&] { return player().state == State::Grabbing; }, 120)) return nullptr;
         return dynamic_cast<Enemy*>(player().grabbedObject.get());
+    }
+
+    /// The widest gap of a body's joints over some frames, metres, and the gap at their start.
+    struct Widest {
+        float atStart = 0, widest = 0;
+        int at = 0;         // frames after the start
+        std::string where;  // the joint's object
+    };
+    /// The widest gap of `c`'s joints over `frames` frames from now, or until it is no longer down
+    /// (`whileDown`: a body getting up is posed by code again).
+    Widest Measure(Character& c, int frames, bool whileDown = false) {
+        Widest w;
+        w.atStart = w.widest = WidestGap(c, w.where);
+        for (int f = 0; f < frames && !(whileDown && c.state != State::Fallen); ++f) {
+            std::string joint;
+            const float gap = WidestGap(c, joint);
+            if (gap > w.widest) {
+                w.widest = gap;
+                w.where = joint;
+                w.at = f;
+            }
+            play->Frame();
+        }
+        return w;
     }
 };
 
@@ -97,24 +122,50 @@ TEST_F(LimpJointsTest, AReleasedBodyKeepsItsJointsTogetherFromTheMomentItGoesLim
             ASSERT_TRUE(Until([&] { return target->state == State::Fallen; }, 60)) << "the enemy was let go";
             released = target;
         }
-        std::string where;
-        const float atRelease = WidestGap(*released, where);
-        float widest = atRelease;
-        int at = 0;
-        for (int f = 0; f < kFramesAfter; ++f) {
-            std::string joint;
-            const float gap = WidestGap(*released, joint);
-            if (gap > widest) {
-                widest = gap;
-                where = joint;
-                at = f;
-            }
-            play->Frame();
+        const Widest w = Measure(*released, kFramesAfter);
+        EXPECT_LE(w.widest - w.atStart, kMostGrowth)
+            << "the joint of " << w.where << " parted to " << w.widest << " m " << w.at
+            << " frames after the release, from " << w.atStart << " m";
+        EXPECT_LE(w.widest, kMostGap) << "the joint of " << w.where;
+        play->End();
+    }
+}
+
+// A blast throws a standing enemy down, or pushes one that lies, as one figure: the push given to
+// the hips alone (6 kg of a 52 kg figure) must not pull them away from the bones hanging from them.
+TEST_F(LimpJointsTest, ABodyBlastedKeepsItsJointsTogether) {
+    const struct {
+        const char* what;
+        bool again;  // blasted a second time, lying from the first blast
+    } cases[] = {
+        {"a standing enemy thrown down by the player's blast a metre and a half away", false},
+        {"an enemy blasted again as it lies", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BeginStill();
+        Enemy* target = Nearest(Enemies(0));
+        ASSERT_NE(target, nullptr);
+        const Vec3 at = play->RootPosition();
+        Place(*target, {at.x + 1.5f, at.y - 0.9f, at.z}, 270);
+        play->Frames(10);
+        auto blast = [&] {
+            World::Scope scope(play->world());
+            player().Explosion();
+        };
+        blast();
+        ASSERT_EQ(target->state.get(), State::Fallen) << "the blast threw it down";
+        if (c.again) {
+            play->Frames(20);  // past the blast's cool-down, still down
+            ASSERT_EQ(target->state.get(), State::Fallen);
+            blast();
         }
-        EXPECT_LE(widest - atRelease, kMostGrowth)
-            << "the joint of " << where << " parted to " << widest << " m " << at << " frames after the release, from "
-            << atRelease << " m";
-        EXPECT_LE(widest, kMostGap) << "the joint of " << where;
+        // Measured from the blast, before the physics has moved anything.
+        const Widest w = Measure(*target, kFramesAfter, true);
+        EXPECT_LE(w.widest - w.atStart, kMostGrowth)
+            << "the joint of " << w.where << " parted to " << w.widest << " m " << w.at << " frames after the blast, from "
+            << w.atStart << " m";
+        EXPECT_LE(w.widest, kMostGap) << "the joint of " << w.where;
         play->End();
     }
 }
