@@ -136,6 +136,34 @@ TEST_F(BodyTest, KinematicSwitchesAnyTimeAndStartsAtRest) {
     EXPECT_NEAR(rb->velocity().y, -9.81f * 0.02f, 1e-4f);
 }
 
+// A body let go by its mover starts with what code gave it on the way, or at rest, whether or
+// not a collider of its is switched off in the same step (the knock that makes a character go
+// limp also switches its standing capsule off, and the new shape must not lose the push).
+TEST_F(BodyTest, ABodyLetGoKeepsItsPushWhenItsShapeChangesInTheSameStep) {
+    struct Case {
+        const char* name;
+        bool pushed;
+        bool switchOff;
+    } cases[] = {{"pushed", true, false}, {"pushed, a collider switched off", true, true},
+                 {"at rest, a collider switched off", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody* rb = DynamicSphere(c.name, {0, 10, 0}, 0.5f, 2);
+        rb->useGravity = false;
+        BoxCollider* extra = rb->object().AddComponent<BoxCollider>();
+        extra->size = {0.2f, 0.2f, 0.2f};
+        extra->center = {0, -0.6f, 0};
+        rb->isKinematic = true;
+        Step(3);
+        rb->isKinematic = false;
+        if (c.pushed) rb->AddForce({4, 0, 0}, ForceMode::Impulse);
+        if (c.switchOff) extra->SetEnabled(false);
+        Step();
+        EXPECT_NEAR(rb->velocity().x, c.pushed ? 2.0f : 0.0f, 1e-4f);
+        EXPECT_NEAR(rb->velocity().y, 0.0f, 1e-4f);
+    }
+}
+
 TEST_F(BodyTest, CodeMovingASimulatedBodyPlacesIt) {
     Rigidbody* rb = DynamicSphere("Ball", {0, 5, 0});
     rb->useGravity = false;

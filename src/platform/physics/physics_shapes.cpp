@@ -121,10 +121,15 @@ void Impl::BuildBodyShape(Rec& r, const Pose& pose) {
     SetLayer(r, r.layerObject->layer());
     SetSoleSerial(r);
 
-    // A new shape keeps the body's motion; a new body takes what code gave its Rigidbody.
+    // A new shape keeps the body's motion; a new body takes what code gave its Rigidbody; a
+    // body being let go by its mover this step (still kinematic in Bullet) starts as it would
+    // have without the new shape: at rest, or with what code gave it since (a knock's push).
     bool first = !r.co;
-    Vec3 keepV = first ? r.rb->velocity_ : FromBt(r.body()->getLinearVelocity());
-    Vec3 keepW = first ? r.rb->angularVelocity_ : FromBt(r.body()->getAngularVelocity());
+    const bool lettingGo = !first && r.appliedKinematic && !r.rb->isKinematic;
+    Vec3 keepV = first       ? r.rb->velocity_
+                 : lettingGo ? (r.hasReleaseVelocity ? r.releaseVelocity : Vec3{})
+                             : FromBt(r.body()->getLinearVelocity());
+    Vec3 keepW = first ? r.rb->angularVelocity_ : lettingGo ? Vec3{} : FromBt(r.body()->getAngularVelocity());
     RemoveFromWorld(r);
     InstallBodyShape(r, std::move(shape));
     SetOffset(r, offset);
