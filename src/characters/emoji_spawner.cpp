@@ -1,7 +1,6 @@
 #include "characters/emoji_spawner.h"
 
 #include "characters/character.h"
-
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "platform/core/random.h"

@@ -125,7 +125,7 @@ void Impl::BuildBodyShape(Rec& r, const Pose& pose) {
     // body being let go by its mover this step (still kinematic in Bullet) starts as it would
     // have without the new shape: at rest, or with what code gave it since (a knock's push).
     bool first = !r.co;
-    const bool lettingGo = !first && r.appliedKinematic && !r.rb->isKinematic;
+    const bool lettingGo = !first && r.rb->BeingLetGo();
     Vec3 keepV = first       ? r.rb->velocity_
                  : lettingGo ? (r.hasReleaseVelocity ? r.releaseVelocity : Vec3{})
                              : FromBt(r.body()->getLinearVelocity());
